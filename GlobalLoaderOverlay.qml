@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import Kestrune
+
+// The root loader overlay: a black layer at 50 % with a spinner over the whole app,
+// shown and hidden at once. While shown it takes every click, wheel turn and key,
+// so the screen under it cannot be operated.
+FocusScope {
+    id: overlay
+    visible: LoaderOverlay.shown
+    focus: visible
+
+    property Item focusBefore: null
+
+    onVisibleChanged: {
+        if (visible) {
+            focusBefore = Window.activeFocusItem
+            blocker.forceActiveFocus()
+        } else if (focusBefore) {
+            focusBefore.forceActiveFocus()
+            focusBefore = null
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.5)
+    }
+
+    MouseArea {
+        id: blocker
+        objectName: "loaderOverlayBlocker"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        preventStealing: true
+        onWheel: wheel => wheel.accepted = true
+        Keys.onPressed: event => event.accepted = true
+        Keys.onShortcutOverride: event => event.accepted = true
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: overlay.visible
+        Accessible.name: qsTr("Loading")
+    }
+}

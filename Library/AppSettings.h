@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+// The user's settings file: settings.ini in the app's config folder
+// ($XDG_CONFIG_HOME/Kestrune/kestrune-desktop/settings.ini). Read once at start;
+// a missing file or key gives one console line naming it, and the app still starts.
+class AppSettings {
+public:
+    static const AppSettings &instance();
+    // Reads the file again (tests and the demo point XDG_CONFIG_HOME elsewhere first).
+    static void reload();
+
+    static QString filePath();
+
+    QString baseUrl;
+    QString imageUploadUrl;
+    QString connectivityProbeUrl;
+    QString chatApiKey;
+    QString chatCompletionsUrl;
+
+private:
+    static AppSettings load();
+};

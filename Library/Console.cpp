@@ -1,0 +1,13 @@
+#include "Console.h"
+
+#include <cstdio>
+
+namespace Console {
+void line(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+} // namespace Console

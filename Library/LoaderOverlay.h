@@ -1,0 +1,40 @@
+#pragma once
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// State of the root loader overlay that covers the whole window during long server
+// calls. Shown and hidden at once; the overlay item in the shell binds to `shown`.
+class LoaderOverlay : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
+public:
+    static LoaderOverlay *instance();
+    static LoaderOverlay *create(QQmlEngine *, QJSEngine *);
+
+    bool isShown() const { return m_shown; }
+    Q_INVOKABLE void show() { setShown(true); }
+    Q_INVOKABLE void hide() { setShown(false); }
+
+signals:
+    void shownChanged();
+
+private:
+    using QObject::QObject;
+    void setShown(bool shown);
+    bool m_shown = false;
+};
+
+// Shows the overlay for the life of a scope, so that every path out of a flow
+// (return, failure, exception) hides it again.
+class LoaderOverlayScope {
+public:
+    LoaderOverlayScope() { LoaderOverlay::instance()->show(); }
+    ~LoaderOverlayScope() { LoaderOverlay::instance()->hide(); }
+    LoaderOverlayScope(const LoaderOverlayScope &) = delete;
+    LoaderOverlayScope &operator=(const LoaderOverlayScope &) = delete;
+};

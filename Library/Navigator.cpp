@@ -1,0 +1,61 @@
+#include "Navigator.h"
+
+#include <QJSEngine>
+#include <QUrl>
+
+Navigator *Navigator::instance()
+{
+    static Navigator *navigator = new Navigator;
+    return navigator;
+}
+
+Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
+    return instance();
+}
+
+QUrl Navigator::screenUrl(const QString &screen)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/") + screen + QStringLiteral(".qml"));
+}
+
+QString Navigator::screenName(const QUrl &url)
+{
+    QString path = url.path();
+    path.remove(0, path.indexOf(QStringLiteral("/Kestrune/")) + 10);
+    path.chop(4); // ".qml"
+    return path;
+}
+
+void Navigator::push(const QString &screen, const QVariantMap &properties)
+{
+    emit pushRequested(screenUrl(screen), properties);
+}
+
+void Navigator::replace(const QString &screen, const QVariantMap &properties)
+{
+    emit replaceRequested(screenUrl(screen), properties);
+}
+
+void Navigator::replaceAll(const QString &screen, const QVariantMap &properties)
+{
+    emit replaceAllRequested(screenUrl(screen), properties);
+}
+
+void Navigator::pop(int count)
+{
+    emit popRequested(count);
+}
+
+void Navigator::reportStack(const QString &currentScreen, int depth)
+{
+    if (m_currentScreen != currentScreen) {
+        m_currentScreen = currentScreen;
+        emit currentScreenChanged();
+    }
+    if (m_depth != depth) {
+        m_depth = depth;
+        emit depthChanged();
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The one way screens move: C++ state and QML ask the navigator, and the window
+// shell carries it out on its StackView. Screens are named by their path in the
+// module without the extension, e.g. "Student/MainNav" or "SignIn".
+class Navigator : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString currentScreen READ currentScreen NOTIFY currentScreenChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+public:
+    static Navigator *instance();
+    static Navigator *create(QQmlEngine *, QJSEngine *);
+
+    // The qrc URL of a screen's QML file.
+    Q_INVOKABLE static QUrl screenUrl(const QString &screen);
+    // The screen name of a URL made by screenUrl.
+    Q_INVOKABLE static QString screenName(const QUrl &url);
+
+    Q_INVOKABLE void push(const QString &screen, const QVariantMap &properties = {});
+    Q_INVOKABLE void replace(const QString &screen, const QVariantMap &properties = {});
+    // Empties the stack and shows the screen alone: nothing below it stays alive.
+    Q_INVOKABLE void replaceAll(const QString &screen, const QVariantMap &properties = {});
+    Q_INVOKABLE void pop(int count = 1);
+
+    QString currentScreen() const { return m_currentScreen; }
+    int depth() const { return m_depth; }
+
+    // Called by the shell after each change of its stack.
+    Q_INVOKABLE void reportStack(const QString &currentScreen, int depth);
+
+signals:
+    void pushRequested(const QUrl &url, const QVariantMap &properties);
+    void replaceRequested(const QUrl &url, const QVariantMap &properties);
+    void replaceAllRequested(const QUrl &url, const QVariantMap &properties);
+    void popRequested(int count);
+    void currentScreenChanged();
+    void depthChanged();
+
+private:
+    using QObject::QObject;
+    QString m_currentScreen;
+    int m_depth = 0;
+};

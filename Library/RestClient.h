@@ -1,0 +1,81 @@
+#pragma once
+#include "FormFields.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <stdexcept>
+
+// A transport failure or an undecodable answer, raised by guestPost, guestGet and authPost.
+class RestError : public std::runtime_error {
+public:
+    explicit RestError(const QString &message) : std::runtime_error(message.toStdString()) { }
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// The credentials a successful sign-in leaves behind; each absent value is nullopt.
+struct StoredUser {
+    std::optional<QString> email;
+    std::optional<QString> token;
+    std::optional<QString> role;
+    std::optional<QString> userId;
+};
+
+// A live GET's answer as sendLiveRequest gives it.
+struct LiveResponse {
+    int status = 0;
+    QString reasonPhrase;
+    QByteArray body;
+};
+
+// The only way the app calls the school's REST API. A light value holding the base URL:
+// make one per call. Lasting state lives in the credential store and the file cache.
+//
+// JSON results are QVariant values from QJsonDocument::toVariant(); an invalid QVariant
+// means null (no result).
+class RestClient {
+public:
+    explicit RestClient(const QString &baseUrl);
+    // A client for the configured base URL (settings.ini).
+    RestClient();
+
+    QString baseUrl() const { return m_baseUrl; }
+
+    // POST baseUrl + "/sign-in" as a multipart form. Decoded JSON on 200, null otherwise;
+    // throws RestError on a transport failure or invalid JSON.
+    QCoro::Task<QVariant> guestPost(FormFields fields) const;
+    // GET baseUrl + "/get-grade", no token. Same result rules as guestPost.
+    QCoro::Task<QVariant> guestGet() const;
+    // POST baseUrl + endpoint with the stored bearer token. Same result rules as guestPost.
+    QCoro::Task<QVariant> authPost(QString endpoint, FormFields fields) const;
+    // GET baseUrl + endpoint with the stored bearer token; probes connectivity first and
+    // answers from the response cache when offline or on a transport failure. Never throws.
+    QCoro::Task<QVariant> authGet(QString endpoint) const;
+
+    // Connectivity probe: false only when the platform reports no usable connection type
+    // or the probe page answers other than 200.
+    QCoro::Task<bool> checkInternetConnection() const;
+    // GET baseUrl + endpoint with these headers; throws RestError on a transport failure.
+    QCoro::Task<LiveResponse> sendLiveRequest(QString endpoint, QMap<QString, QString> headers) const;
+    // Response cache of authenticated reads; neither ever throws.
+    QCoro::Task<void> cacheResponse(QString endpoint, QByteArray body) const;
+    QCoro::Task<std::optional<QString>> getCachedResponse(QString endpoint) const;
+
+    // Credential store.
+    static QCoro::Task<std::optional<QString>> getCurrentToken();
+    static QCoro::Task<std::optional<QString>> getRole();
+    static QCoro::Task<StoredUser> getCurrentUser();
+    static QCoro::Task<void> storeUser(QString email, QString userId, QString token, QString role);
+    static QCoro::Task<bool> logout();
+
+    // User notices: a console line ("ERROR: " / "SUCCESS: " + message) and a toast.
+    static void error(const QString &message);
+    static void success(const QString &message);
+
+private:
+    QString m_baseUrl;
+};

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kestrune
+
+// The root of the app: theme, the navigation stack with SignIn as its first screen,
+// the loader overlay above every screen, and the toast host for short notices.
+ApplicationWindow {
+    id: window
+    width: 1000
+    height: 700
+    visible: false
+
+    Material.theme: Material.Light
+    Material.primary: StyleConfig.blueAccent
+    Material.accent: StyleConfig.blueAccent
+    font.family: StyleConfig.fontFamily
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+
+        // Screen names parallel to the stack's items, for the navigator's report.
+        property var names: []
+
+        function track(names) {
+            stack.names = names
+            Navigator.reportStack(names.length ? names[names.length - 1] : "", names.length)
+        }
+    }
+
+    Connections {
+        target: Navigator
+        function onPushRequested(url, properties) {
+            stack.push(url, properties)
+            stack.track(stack.names.concat([Navigator.screenName(url)]))
+        }
+        function onReplaceRequested(url, properties) {
+            stack.replace(url, properties)
+            stack.track(stack.names.slice(0, -1).concat([Navigator.screenName(url)]))
+        }
+        function onReplaceAllRequested(url, properties) {
+            stack.replace(null, url, properties, StackView.Immediate)
+            stack.track([Navigator.screenName(url)])
+        }
+        function onPopRequested(count) {
+            const keep = Math.max(1, stack.depth - count)
+            stack.pop(stack.get(keep - 1))
+            stack.track(stack.names.slice(0, keep))
+        }
+    }
+
+    GlobalLoaderOverlay {
+        anchors.fill: parent
+        z: 1000
+    }
+
+    ToastHost {
+        anchors.fill: parent
+        z: 1001
+    }
+
+    Component.onCompleted: Navigator.replaceAll("SignIn")
+}

@@ -1,0 +1,48 @@
+#include "MainNavState.h"
+
+namespace {
+struct Tab {
+    const char *label;
+    const char *icon; // Material icon ligature
+    const char *screen;
+};
+
+// Tabs whose screens are still to be written show the shared placeholder.
+constexpr Tab tabs[] = {
+    { "Subjects", "ondemand_video", "Student/Dashboard" },
+    { "Podcasts", "podcasts", "Widgets/PlaceholderScreen" },
+    { "Live Classes", "ac_unit", "Widgets/PlaceholderScreen" },
+    { "Report", "pie_chart", "Widgets/PlaceholderScreen" },
+};
+} // namespace
+
+void MainNavState::setCurrentIndex(int index)
+{
+    if (m_currentIndex == index)
+        return;
+    m_currentIndex = index;
+    emit currentIndexChanged();
+}
+
+QString MainNavState::screenFor(int index)
+{
+    if (index < 0 || index >= int(std::size(tabs)))
+        index = 0; // any other index shows the subject dashboard
+    return QString::fromLatin1(tabs[index].screen);
+}
+
+QStringList MainNavState::labels() const
+{
+    QStringList result;
+    for (const Tab &tab : tabs)
+        result << QString::fromLatin1(tab.label);
+    return result;
+}
+
+QStringList MainNavState::icons() const
+{
+    QStringList result;
+    for (const Tab &tab : tabs)
+        result << QString::fromLatin1(tab.icon);
+    return result;
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kestrune
+
+// A button drawn in one of StyleConfig's button styles (actionButtonStyle, feedbackButtonStyle).
+Button {
+    id: button
+    property var buttonStyle: StyleConfig.actionButtonStyle
+
+    Material.elevation: buttonStyle.elevation
+    Material.background: buttonStyle.background
+    Material.foreground: "white"
+    Accessible.name: text
+
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    background: Rectangle {
+        implicitHeight: 44
+        radius: Math.min(button.buttonStyle.radius, height / 2)
+        color: button.down ? Qt.darker(button.buttonStyle.background, 1.2) : button.buttonStyle.background
+        border.color: button.visualFocus ? StyleConfig.blueAccent : button.buttonStyle.outline
+        border.width: button.visualFocus ? 2 : button.buttonStyle.outlineWidth
+    }
+}

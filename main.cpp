@@ -1,0 +1,22 @@
+#include "AppStartup.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KestrunePlugin)
+
+int main(int argc, char *argv[])
+{
+    // QApplication rather than QGuiApplication: the charts of the report screens need it.
+    QApplication app(argc, argv);
+    AppStartup::prepare(app);
+
+    QQmlApplicationEngine engine;
+    QWindow *window = AppStartup::loadShell(engine);
+    if (!window)
+        return 1;
+    AppStartup::placeAndShow(window);
+    return app.exec();
+}

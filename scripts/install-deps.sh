@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, run and test.
+# Idempotent: packages already present are left alone. Runs as root or through sudo.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git
+  # Qt 6 and the libraries we build against
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-multimedia-dev qt6-pdf-dev qt6-charts-dev qt6-lottie-dev qt6-speech-dev
+  qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
+  # Qt run-time pieces loaded as plug-ins or QML modules
+  libqt6sql6-sqlite qt6-qpa-plugins qt6-image-formats-plugins
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtcore
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-shapes
+  qml6-module-qtquick-dialogs qml6-module-qtmultimedia qml6-module-qtquick-pdf
+  qml6-module-qtcharts qml6-module-qt-labs-lottieqt qml6-module-qttexttospeech qml6-module-qttest
+  qt6-speech-flite-plugin libsecret-1-0
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  # fonts bundled into the app's resources
+  fonts-paratype fonts-lato fonts-material-design-icons-iconfont
+  # headless display for tests and the media generators of the demo server
+  xvfb xauth ffmpeg espeak-ng
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+# npm fetches the one font Debian does not package; a machine with its own Node.js keeps it.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+else
+  echo "All Debian packages present."
+fi
+
+# Poppins is not packaged by Debian: take the TTF files from the npm registry once.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+poppins="$here/.deps/poppins"
+if [ ! -f "$poppins/package/400Regular/Poppins_400Regular.ttf" ]; then
+  echo "Fetching the Poppins typeface from npm"
+  mkdir -p "$poppins"
+  (cd "$poppins" && npm pack --silent @expo-google-fonts/poppins@0.4.1 >/dev/null \
+     && tar xzf expo-google-fonts-poppins-0.4.1.tgz && rm -f expo-google-fonts-poppins-0.4.1.tgz)
+fi

@@ -1,0 +1,22 @@
+# kestrune_add_test(NAME name SOURCES a.cpp ... [LIBRARIES ...])
+# A QtTest executable linked with the app library, run by ctest on the offscreen platform
+# with a private HOME and XDG folders, so no test touches the user's settings or caches.
+function(kestrune_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBRARIES" ${ARGN})
+  qt_add_executable(${T_NAME} ${T_SOURCES})
+  target_compile_options(${T_NAME} PRIVATE ${KESTRUNE_WARNINGS})
+  target_link_libraries(${T_NAME} PRIVATE kestrune kestruneplugin kestrune_testsupport Qt6::Test ${T_LIBRARIES})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(_home "${CMAKE_BINARY_DIR}/test-home/${T_NAME}")
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}/runtime;QT_QUICK_CONTROLS_STYLE=Material"
+    FIXTURES_REQUIRED kestrune_test_homes
+    TIMEOUT 120)
+endfunction()
+
+# Fresh private homes before every run.
+if(NOT TEST kestrune_test_homes_setup)
+  add_test(NAME kestrune_test_homes_setup
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${CMAKE_BINARY_DIR}/test-home")
+  set_tests_properties(kestrune_test_homes_setup PROPERTIES FIXTURES_SETUP kestrune_test_homes)
+endif()
