@@ -20,3 +20,12 @@ if(NOT TEST kestrune_test_homes_setup)
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${CMAKE_BINARY_DIR}/test-home")
   set_tests_properties(kestrune_test_homes_setup PROPERTIES FIXTURES_SETUP kestrune_test_homes)
 endif()
+
+# Makes one test of every tst_*.cpp in the calling folder.
+function(kestrune_add_folder_tests)
+  file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
+  foreach(_test IN LISTS _tests)
+    get_filename_component(_name "${_test}" NAME_WE)
+    kestrune_add_test(NAME ${_name} SOURCES ${_test})
+  endforeach()
+endfunction()
