@@ -1,0 +1,73 @@
+// Generated media and uploaded photos are plain files served by the library's mount
+// points, which answer Range requests with 206 so that players can seek.
+#include "Http.h"
+#include "Routes.h"
+#include "Secrets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+
+namespace {
+
+// Downloads may be kept a day; the client's offline copies take their validity from this.
+constexpr const char *kCacheControl = "public, max-age=86400";
+
+// The tutor's photos: only pictures are taken, recognised by their first bytes.
+QString imageExtension(const std::string &content)
+{
+    if (content.rfind("\x89PNG", 0) == 0)
+        return QStringLiteral("png");
+    if (content.rfind("\xFF\xD8\xFF", 0) == 0)
+        return QStringLiteral("jpg");
+    if (content.rfind("GIF8", 0) == 0)
+        return QStringLiteral("gif");
+    if (content.size() > 12 && content.compare(0, 4, "RIFF") == 0 && content.compare(8, 4, "WEBP") == 0)
+        return QStringLiteral("webp");
+    return {};
+}
+
+void uploadImage(Context &ctx, const httplib::Request &req, httplib::Response &res)
+{
+    if (!req.has_file("image")) {
+        replyJson(res, QJsonObject{{"message", "The file part \"image\" is missing."}}, 400);
+        return;
+    }
+    const std::string &content = req.get_file_value("image").content;
+    const QString extension = imageExtension(content);
+    if (extension.isEmpty()) {
+        replyJson(res, QJsonObject{{"message", "Only PNG, JPEG, GIF and WebP pictures are accepted."}}, 415);
+        return;
+    }
+    const QString name = randomName() + u'.' + extension;
+    QFile file(ctx.uploadsDir() + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(content.data(), qint64(content.size())) != qint64(content.size())) {
+        replyJson(res, QJsonObject{{"message", "The picture could not be stored."}}, 500);
+        return;
+    }
+    replyJson(res, QJsonObject{{"url", ctx.uploadsUrl() + name}});
+}
+
+} // namespace
+
+void registerMediaRoutes(httplib::Server &server, Context &ctx)
+{
+    QDir().mkpath(ctx.mediaDir());
+    QDir().mkpath(ctx.uploadsDir());
+    server.set_mount_point("/media", ctx.mediaDir().toStdString());
+    server.set_mount_point("/uploads", ctx.uploadsDir().toStdString());
+    const std::pair<const char *, const char *> types[] = {
+        {"mp4", "video/mp4"}, {"mp3", "audio/mpeg"}, {"pdf", "application/pdf"}, {"jpg", "image/jpeg"},
+        {"png", "image/png"}, {"gif", "image/gif"}, {"webp", "image/webp"}};
+    for (const auto &[extension, type] : types)
+        server.set_file_extension_and_mimetype_mapping(extension, type);
+    server.set_file_request_handler([](const httplib::Request &, httplib::Response &res) {
+        res.set_header("Cache-Control", kCacheControl);
+    });
+
+    const auto upload = [&ctx](const httplib::Request &req, httplib::Response &res) { uploadImage(ctx, req, res); };
+    // The tutor's setting may name either the short path or the school's upload path.
+    server.Post("/upload", upload);
+    server.Post(api("/upload_temp_image"), upload);
+}
