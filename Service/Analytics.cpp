@@ -1,0 +1,15 @@
+#include "Analytics.h"
+
+#include "Library/RestClient.h"
+
+QCoro::Task<void> Analytics::logEvent(QString key, FormFields payload)
+{
+    const StoredUser user = co_await RestClient::getCurrentUser();
+    const QString absent = QStringLiteral("N/A");
+    payload.set(QStringLiteral("email"), user.email.value_or(absent));
+    payload.set(QStringLiteral("user_role"), user.role.value_or(absent));
+    payload.set(QStringLiteral("user_id"), user.userId.value_or(absent));
+    payload.set(QStringLiteral("key"), key);
+    // The server's answer is not read: a non-200 status has already been printed.
+    co_await RestClient().authPost(QStringLiteral("/student/activity/add"), payload);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "Library/FormFields.h"
+
+#include <QCoroTask>
+#include <QString>
+
+// The activity log: one record per student action, posted to the school's server with
+// who the user is. Holds nothing; make one per event.
+class Analytics {
+public:
+    // Posts the caller's fields followed by "email", "user_role", "user_id" (the stored
+    // values, "N/A" when absent) and "key" to "/student/activity/add". Completes once the
+    // server has answered, whatever the status; throws RestError on a transport failure.
+    QCoro::Task<void> logEvent(QString key, FormFields payload = {});
+};
