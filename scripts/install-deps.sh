@@ -24,6 +24,8 @@ packages=(
   fonts-paratype fonts-lato fonts-material-design-icons-iconfont
   # headless display for tests and the media generators of the demo server
   xvfb xauth ffmpeg espeak-ng
+  # the demo server's SQLite and its smoke test's HTTP client
+  libsqlite3-dev curl python3
 )
 
 SUDO=""
