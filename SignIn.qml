@@ -1,6 +1,134 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
+import Kestrune
 
+// The first screen: e-mail or student id and password; routes at once when signed in.
 Page {
-    Label { anchors.centerIn: parent; text: "Sign in" }
+    id: page
+    objectName: "SignIn"
+
+    SignInState {
+        id: state
+        onShowErrorMessage: message => errorDialog.show(message)
+    }
+
+    Component.onCompleted: {
+        state.navigateToDashboardIfLoggedIn()
+        emailField.forceActiveFocus()
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: Math.min(parent.width - 48, 520)
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 16
+
+            Item { Layout.preferredHeight: 24 }
+
+            Rectangle {
+                objectName: "logo"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 150
+                Layout.preferredHeight: 100
+                color: SignInState.hexToColor("#0c132f")
+                border.color: "white"
+                radius: 20
+
+                Image {
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    source: "qrc:/assets/Images/logo.png"
+                    fillMode: Image.PreserveAspectFit
+                    Accessible.name: qsTr("Kestrune logo")
+                }
+            }
+
+            Label {
+                Layout.fillWidth: true
+                text: "Sign in to Kestrune"
+                font.capitalization: Font.AllUppercase
+                font.pixelSize: 24
+                font.weight: Font.Medium
+                color: "black"
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            StyledTextField {
+                id: emailField
+                objectName: "emailField"
+                Layout.fillWidth: true
+                hint: "Enter Your Email or ID"
+                iconName: "email"
+                inputMethodHints: Qt.ImhEmailCharactersOnly
+                text: state.email
+                onTextEdited: state.email = text
+                onAccepted: state.login()
+                KeyNavigation.tab: passwordField
+            }
+
+            StyledTextField {
+                id: passwordField
+                objectName: "passwordField"
+                Layout.fillWidth: true
+                hint: "Password"
+                iconName: "password"
+                echoMode: TextInput.Password
+                passwordCharacter: "•"
+                text: state.password
+                onTextEdited: state.password = text
+                onAccepted: state.login()
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+
+                CheckBox {
+                    checked: state.rememberMe
+                    onToggled: state.rememberMe = checked
+                    text: "Remember me"
+                    Accessible.name: text
+                }
+
+                Item { Layout.fillWidth: true }
+
+                Label {
+                    id: forgotLink
+                    objectName: "forgotLink"
+                    text: "Forgot password"
+                    color: StyleConfig.blueAccent
+                    font.underline: forgotArea.containsMouse || activeFocus
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Link
+                    Accessible.name: text
+                    Keys.onReturnPressed: Navigator.replace("forgot")
+                    Keys.onEnterPressed: Navigator.replace("forgot")
+
+                    MouseArea {
+                        id: forgotArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: Navigator.replace("forgot")
+                    }
+                }
+            }
+
+            StyledButton {
+                objectName: "signInButton"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 48
+                text: "SIGN IN"
+                buttonStyle: StyleConfig.actionButtonStyle
+                onClicked: state.login()
+            }
+        }
+    }
+
+    ErrorDialog {
+        id: errorDialog
+    }
 }

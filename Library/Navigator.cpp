@@ -28,24 +28,32 @@ QString Navigator::screenName(const QUrl &url)
     return path;
 }
 
+// Requests reach the shell from the event loop, never in the middle of a change of the
+// stack (a screen asking to move on while it is still being created, say), and in the
+// order they were made.
+void Navigator::later(std::function<void()> request)
+{
+    QMetaObject::invokeMethod(this, std::move(request), Qt::QueuedConnection);
+}
+
 void Navigator::push(const QString &screen, const QVariantMap &properties)
 {
-    emit pushRequested(screenUrl(screen), properties);
+    later([this, url = screenUrl(screen), properties] { emit pushRequested(url, properties); });
 }
 
 void Navigator::replace(const QString &screen, const QVariantMap &properties)
 {
-    emit replaceRequested(screenUrl(screen), properties);
+    later([this, url = screenUrl(screen), properties] { emit replaceRequested(url, properties); });
 }
 
 void Navigator::replaceAll(const QString &screen, const QVariantMap &properties)
 {
-    emit replaceAllRequested(screenUrl(screen), properties);
+    later([this, url = screenUrl(screen), properties] { emit replaceAllRequested(url, properties); });
 }
 
 void Navigator::pop(int count)
 {
-    emit popRequested(count);
+    later([this, count] { emit popRequested(count); });
 }
 
 void Navigator::reportStack(const QString &currentScreen, int depth)

@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -47,6 +48,8 @@ signals:
 
 private:
     using QObject::QObject;
+    void later(std::function<void()> request);
+
     QString m_currentScreen;
     int m_depth = 0;
 };

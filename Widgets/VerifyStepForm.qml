@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt.labs.lottieqt
+import Kestrune
+
+// The looks shared by the two password-reset steps: the looping animation, a heading,
+// one field and a black button. Only a tap on the button's label moves on (`activated`);
+// Enter in the field does the same for keyboard users.
+Page {
+    id: form
+    property string heading
+    property int headingSize: 27
+    property string hint
+    property string iconName
+    property int fieldInputHints: Qt.ImhNone
+    property int buttonGap: 20
+    property string buttonLabel
+    signal activated
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 0
+
+            LottieAnimation {
+                id: animation
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: form.width
+                Layout.preferredHeight: form.width * 0.45
+                source: "qrc:/assets/Data/dataSignin2.json"
+                loops: LottieAnimation.Infinite
+                autoPlay: true
+            }
+
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: form.heading
+                color: "black"
+                font.pixelSize: form.headingSize
+                font.weight: Font.DemiBold
+            }
+
+            TextField {
+                id: field
+                objectName: "verifyField"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 12
+                Layout.preferredWidth: 340
+                Layout.preferredHeight: 40
+                placeholderText: form.hint
+                inputMethodHints: form.fieldInputHints
+                leftPadding: 44
+                verticalAlignment: TextInput.AlignVCenter
+                focus: true
+                Accessible.name: form.hint
+                onAccepted: form.activated()
+
+                background: Rectangle {
+                    color: "white"
+                    radius: 7
+                    border.color: "black"
+                    border.width: 2
+
+                    Icon {
+                        name: form.iconName
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: form.buttonGap
+                Layout.bottomMargin: 24
+                implicitWidth: label.implicitWidth + 64
+                implicitHeight: 44
+                radius: 10
+                color: "black"
+
+                Label {
+                    id: label
+                    objectName: "verifyButtonLabel"
+                    anchors.centerIn: parent
+                    text: form.buttonLabel
+                    color: "white"
+                    font.pixelSize: 16
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    Keys.onReturnPressed: form.activated()
+                    Keys.onEnterPressed: form.activated()
+                    Keys.onSpacePressed: form.activated()
+
+                    TapHandler {
+                        onTapped: form.activated()
+                    }
+                }
+            }
+        }
+    }
+}

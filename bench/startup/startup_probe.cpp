@@ -1,0 +1,37 @@
+// Starts like the app (or like a blank Material window) and exits at once when the first
+// frame has been presented, so that the runner's wall time is the cold start.
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdlib>
+
+#ifdef PROBE_APP
+#include "AppStartup.h"
+Q_IMPORT_QML_PLUGIN(KestrunePlugin)
+#endif
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+#ifdef PROBE_APP
+    AppStartup::prepare(app);
+    window = qobject_cast<QQuickWindow *>(AppStartup::loadShell(engine));
+    if (window)
+        AppStartup::placeAndShow(window);
+#else
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    engine.addImportPath(QStringLiteral(":/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/BenchBlank/Blank.qml")));
+    if (!engine.rootObjects().isEmpty())
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+#endif
+    if (!window)
+        return 1;
+    QObject::connect(window, &QQuickWindow::frameSwapped, [] { std::_Exit(0); });
+    return app.exec();
+}

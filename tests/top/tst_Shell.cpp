@@ -1,0 +1,114 @@
+#include "AppStartup.h"
+#include "Library/LoaderOverlay.h"
+#include "Library/Navigator.h"
+#include "TestHome.h"
+#include "TestQml.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QtTest>
+
+// The window shell: placement, the student tabs and the loader overlay.
+class TestShell : public QObject {
+    Q_OBJECT
+private:
+    static QQuickItem *findItem(QQuickWindow *window, const char *name)
+    {
+        return window->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    }
+
+    static void click(QQuickWindow *window, QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Nothing listens on the discard port: every request fails at once.
+        TestHome::writeSettings(
+            QStringLiteral("http://127.0.0.1:9/crm/api"), QStringLiteral("http://127.0.0.1:9/"));
+    }
+
+    void windowIsNormalSizedAndCentredAfterAMaximisedStart()
+    {
+        QQmlApplicationEngine engine;
+        TestQml::prepare(engine);
+        QWindow *window = AppStartup::loadShell(engine);
+        QVERIFY(window);
+        window->setWindowStates(Qt::WindowMaximized);
+
+        AppStartup::placeAndShow(window);
+
+        QCOMPARE(window->windowStates(), Qt::WindowNoState);
+        QCOMPARE(window->size(), QSize(1000, 700));
+        const QPoint centre = QRect(window->position(), window->size()).center();
+        const QPoint screenCentre = window->screen()->availableGeometry().center();
+        QVERIFY2((centre - screenCentre).manhattanLength() <= 2, "window is centred on its screen");
+        QVERIFY(window->isVisible());
+    }
+
+    void switchingTabsBuildsTheTabScreenAfresh()
+    {
+        QQmlApplicationEngine engine;
+        TestQml::prepare(engine);
+        auto *window = qobject_cast<QQuickWindow *>(AppStartup::loadShell(engine));
+        QVERIFY(window);
+        AppStartup::placeAndShow(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        Navigator::instance()->replaceAll(QStringLiteral("Student/MainNav"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Student/MainNav"));
+        QQuickItem *loader = nullptr;
+        QTRY_VERIFY((loader = findItem(window, "tabScreen")));
+        QPointer<QObject> firstDashboard = loader->property("item").value<QObject *>();
+        QVERIFY(firstDashboard);
+
+        QQuickItem *podcasts = findItem(window, "tab_Podcasts");
+        QVERIFY(podcasts);
+        click(window, podcasts);
+        QTRY_VERIFY(!firstDashboard);
+
+        click(window, findItem(window, "tab_Subjects"));
+        QObject *secondDashboard = nullptr;
+        QTRY_VERIFY((secondDashboard = loader->property("item").value<QObject *>()));
+        QVERIFY(loader->property("source").toUrl().path().endsWith(QLatin1String("Student/Dashboard.qml")));
+    }
+
+    void overlayBlocksClicksWhileShown()
+    {
+        QQmlEngine engine;
+        TestQml::prepare(engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Kestrune
+            Window {
+                width: 200; height: 200; visible: true
+                property int clicks: 0
+                MouseArea { anchors.fill: parent; onClicked: clicks++ }
+                GlobalLoaderOverlay { anchors.fill: parent }
+            })",
+            QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        LoaderOverlay::instance()->show();
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(root->property("clicks").toInt(), 0);
+
+        LoaderOverlay::instance()->hide();
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(root->property("clicks").toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_Shell.moc"
