@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace {
@@ -85,6 +86,12 @@ int main(int argc, char **argv)
     registerProbeRoutes(server, ctx);
     server.set_logger(logRequest);
     server.set_error_handler(explainErrors);
+    // The library's default shares the port with other listeners (SO_REUSEPORT); a
+    // second server on a taken port must fail instead of splitting the requests.
+    server.set_socket_options([](socket_t sock) {
+        const int on = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
 
     // Loopback only: this server has demo passwords and no TLS.
     const char *host = "127.0.0.1";
