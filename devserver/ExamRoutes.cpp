@@ -127,25 +127,42 @@ void finishExam(Context &ctx, const httplib::Request &req, httplib::Response &re
         return;
     }
     const qint64 examId = answers.first().toObject().value("exam_id").toVariant().toLongLong();
-    const QJsonObject exam = ctx.db.queryOne(
-        "SELECT id, passing_marks, finished_at FROM exams WHERE id = ? AND student_id = ?", {examId, user.id});
-    if (exam.isEmpty()) {
-        replyError(res, QStringLiteral("Exam not found."));
+    QString refusal;
+    Score score;
+    qint64 passingMarks = 0;
+    int marks = 0;
+    QString status;
+    // Checked and written under one lock, so an exam is scored once even when the
+    // client submits twice at the same time.
+    const bool stored = ctx.db.transaction([&] {
+        const QJsonObject exam = ctx.db.queryOne(
+            "SELECT id, passing_marks, finished_at FROM exams WHERE id = ? AND student_id = ?", {examId, user.id});
+        if (exam.isEmpty()) {
+            refusal = QStringLiteral("Exam not found.");
+            return false;
+        }
+        if (!exam.value("finished_at").isNull()) {
+            refusal = QStringLiteral("This exam has already been submitted.");
+            return false;
+        }
+        score = scoreAnswers(ctx, examId, answers);
+        marks = score.questions > 0 ? int(std::lround(kTotalMarks * double(score.right) / score.questions)) : 0;
+        passingMarks = exam.value("passing_marks").toInteger();
+        status = marks >= passingMarks ? QStringLiteral("Pass") : QStringLiteral("Fail");
+        return ctx.db.exec("UPDATE exams SET finished_at = ?, right_answers = ?, wrong_answers = ?, exam_number = ?,"
+                           " status = ? WHERE id = ?",
+                           {nowText(), score.right, score.questions - score.right, marks, status, examId})
+               >= 0;
+    });
+    if (!refusal.isEmpty()) {
+        replyError(res, refusal);
         return;
     }
-    if (!exam.value("finished_at").isNull()) {
-        replyError(res, QStringLiteral("This exam has already been submitted."));
+    if (!stored) {
+        replyError(res, QStringLiteral("The exam could not be stored."), 500);
         return;
     }
-
-    const Score score = scoreAnswers(ctx, examId, answers);
     const int wrong = score.questions - score.right;
-    const int marks = score.questions > 0 ? int(std::lround(kTotalMarks * double(score.right) / score.questions)) : 0;
-    const qint64 passingMarks = exam.value("passing_marks").toInteger();
-    const QString status = marks >= passingMarks ? QStringLiteral("Pass") : QStringLiteral("Fail");
-    ctx.db.exec("UPDATE exams SET finished_at = ?, right_answers = ?, wrong_answers = ?, exam_number = ?,"
-                " status = ? WHERE id = ?",
-                {nowText(), score.right, wrong, marks, status, examId});
     replySuccess(res,
                  QJsonObject{{"exam_id", examId},
                              {"total_number", kTotalMarks},
