@@ -7,7 +7,20 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
+
+class FileCacheIndex;
+struct FileCacheEntry;
+
+// A download that failed, a file that could not be written or an index that could not be
+// read, with a message fit for a console line.
+class FileCacheError : public std::runtime_error {
+public:
+    explicit FileCacheError(const QString &message) : std::runtime_error(message.toStdString()) { }
+    QString message() const { return QString::fromStdString(what()); }
+};
 
 // The one store for everything downloaded by URL: response bodies, offline videos and
 // podcast copies. An SQLite index (key, file name, stored-at, valid-until, last-used,
@@ -18,6 +31,8 @@
 // A file is written under a temporary name and renamed into place before its index row
 // is committed, so a half-written download never counts. An index that cannot be opened
 // is rebuilt with a console line, never fatal.
+//
+// Used on the thread that made it. Files are named at random, never after their URL.
 class FileCache : public QObject {
     Q_OBJECT
 public:
@@ -25,9 +40,10 @@ public:
     static constexpr std::chrono::hours unusedLifetime { 24 * 30 };
     static constexpr std::chrono::seconds defaultValidity { 7 * 24 * 3600 };
 
-    // The app's cache, in QStandardPaths::CacheLocation.
+    // The app's cache, in QStandardPaths::CacheLocation. Belongs to the application object.
     static FileCache &instance();
     explicit FileCache(const QString &folder, QObject *parent = nullptr);
+    // Downloads still running are aborted; their callers get a FileCacheError.
     ~FileCache() override;
 
     // Tests move time forward through this.
@@ -51,4 +67,28 @@ public:
     // Validity from a "cache-control" header value: max-age, 7 days when absent,
     // "no-cache" stale at once; a later positive max-age wins.
     static std::chrono::seconds validityFrom(const QByteArray &cacheControl);
+
+    // Removes entries unused for `unusedLifetime`, then the least recently used beyond
+    // `maxEntries`. Runs by itself after writes; public for tests.
+    void cleanUp();
+
+private:
+    QString pathOf(const QString &fileName) const;
+    // The entry under `key` if its file is still there; a row whose file is gone is dropped.
+    std::optional<FileCacheEntry> existing(const QString &key);
+    // The file of `entry`, marked as used now.
+    QString use(const QString &key, const FileCacheEntry &entry);
+    // Indexes `fileName`, already in place, under `key`; the file is removed if that fails.
+    QString record(const QString &key, const QString &fileName, qint64 size, std::chrono::seconds validity);
+    void forget(const QString &key, const QString &fileName);
+    void scheduleCleanUp();
+    // Files no row names: leftovers of a crash or of an index that was rebuilt.
+    void removeStrayFiles();
+
+    QString m_folder;
+    std::unique_ptr<FileCacheIndex> m_index;
+    std::function<QDateTime()> m_clock;
+    bool m_cleanUpScheduled = false;
+    // Downloads hold a weak reference: once it expires, the cache they belong to is gone.
+    std::shared_ptr<int> m_lifetime;
 };

@@ -1,0 +1,270 @@
+#include "FileCache.h"
+
+#include "CacheControl.h"
+#include "Console.h"
+#include "FileCacheIndex.h"
+#include "NetworkAccess.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+
+const QString indexName = QStringLiteral("index.sqlite");
+
+// How much of a download may wait in memory for the disk; the network is held back
+// beyond that, so a slow disk never lets a video pile up in memory.
+constexpr qint64 downloadBufferSize = 4 * 1024 * 1024;
+
+// A fresh random name. The URL's suffix is kept when it is short and plain, so that a
+// player or viewer that goes by the suffix recognises the file.
+QString newFileName(const QString &key)
+{
+    const QString suffix = QFileInfo(QUrl(key).path()).suffix();
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,5}$"));
+    const QString name = QUuid::createUuid().toString(QUuid::Id128);
+    return plain.match(suffix).hasMatch() ? name + QLatin1Char('.') + suffix.toLower() : name;
+}
+
+// Deletes a reply once its signal emission is over: the coroutine that owns it may end
+// inside the reply's own finished() signal.
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+} // namespace
+
+FileCache &FileCache::instance()
+{
+    // Owned by the application object so that it is closed while Qt is still up.
+    static QPointer<FileCache> cache;
+    if (!cache) {
+        cache = new FileCache(
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/files"),
+            QCoreApplication::instance());
+    }
+    return *cache;
+}
+
+FileCache::FileCache(const QString &folder, QObject *parent)
+    : QObject(parent),
+      m_folder(folder),
+      m_clock([] { return QDateTime::currentDateTimeUtc(); }),
+      m_lifetime(std::make_shared<int>())
+{
+    QDir().mkpath(m_folder);
+    m_index = std::make_unique<FileCacheIndex>(pathOf(indexName));
+    removeStrayFiles();
+    // Entries may have aged past their lifetime while the app was closed.
+    scheduleCleanUp();
+}
+
+FileCache::~FileCache()
+{
+    m_lifetime.reset();
+    // Aborting finishes each reply at once, so its download ends now and deletes its
+    // temporary file, instead of waiting forever on a reply deleted with this object.
+    for (QNetworkReply *reply : findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
+        reply->abort();
+}
+
+void FileCache::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+std::chrono::seconds FileCache::validityFrom(const QByteArray &cacheControl)
+{
+    return CacheControl::freshness(cacheControl, defaultValidity);
+}
+
+QCoro::Task<QString> FileCache::getOrFetch(QString key)
+{
+    if (const auto entry = existing(key); entry && entry->validUntil > m_clock())
+        co_return use(key, *entry);
+    const QUrl url(key);
+    const QString file = co_await download(url, key);
+    co_return file;
+}
+
+QCoro::Task<QString> FileCache::download(QUrl url, QString key, std::function<void(qint64, qint64)> progress)
+{
+    const std::weak_ptr<int> lifetime = m_lifetime;
+    const QString fileName = newFileName(key);
+    // Not committed means deleted: every way out below but the last leaves no file.
+    QSaveFile file(pathOf(fileName));
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileCacheError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        NetworkAccess::manager().get(QNetworkRequest(url)));
+    // A child of the cache, so that closing the cache aborts it.
+    reply->setParent(this);
+    reply->setReadBufferSize(downloadBufferSize);
+    bool writeFailed = false;
+    // Reported here rather than through downloadProgress(), which Qt holds back to one
+    // signal per 100 ms and so stays silent while a slow server sends its first bytes.
+    const auto drain = [&] {
+        while (!writeFailed && reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(downloadBufferSize);
+            if (file.write(chunk) != chunk.size()) {
+                writeFailed = true;
+                reply->abort();
+                return;
+            }
+        }
+        if (progress) {
+            const QVariant total = reply->header(QNetworkRequest::ContentLengthHeader);
+            progress(file.pos(), total.isValid() ? total.toLongLong() : -1);
+        }
+    };
+    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
+
+    co_await reply.get();
+    if (lifetime.expired())
+        throw FileCacheError(
+            QStringLiteral("The file cache closed during the download of %1").arg(url.toString()));
+    if (writeFailed)
+        throw FileCacheError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    if (reply->error() != QNetworkReply::NoError)
+        throw FileCacheError(
+            QStringLiteral("Download of %1 failed: %2").arg(url.toString(), reply->errorString()));
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299)
+        throw FileCacheError(
+            QStringLiteral("Download of %1 failed: HTTP %2").arg(url.toString()).arg(status));
+    const qint64 size = file.pos();
+    if (!file.commit())
+        throw FileCacheError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    co_return record(key, fileName, size, validityFrom(reply->rawHeader("cache-control")));
+}
+
+std::optional<QString> FileCache::getCached(const QString &key)
+{
+    try {
+        if (const auto entry = existing(key))
+            return use(key, *entry);
+    } catch (const FileCacheError &error) {
+        Console::line(error.message());
+    }
+    return std::nullopt;
+}
+
+QString FileCache::put(const QString &key, const QByteArray &data, std::chrono::seconds validity)
+{
+    const QString fileName = newFileName(key);
+    QSaveFile file(pathOf(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw FileCacheError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    return record(key, fileName, data.size(), validity);
+}
+
+void FileCache::remove(const QString &key)
+{
+    try {
+        if (const auto entry = m_index->find(key))
+            forget(key, entry->fileName);
+    } catch (const FileCacheError &error) {
+        Console::line(error.message());
+    }
+}
+
+void FileCache::cleanUp()
+{
+    try {
+        for (const auto &old : m_index->unusedSince(m_clock() - unusedLifetime))
+            forget(old.key, old.fileName);
+        for (const auto &extra : m_index->leastRecentlyUsedBeyond(maxEntries))
+            forget(extra.key, extra.fileName);
+    } catch (const FileCacheError &error) {
+        Console::line(error.message());
+    }
+}
+
+QString FileCache::pathOf(const QString &fileName) const
+{
+    return m_folder + QLatin1Char('/') + fileName;
+}
+
+std::optional<FileCacheEntry> FileCache::existing(const QString &key)
+{
+    auto entry = m_index->find(key);
+    if (entry && !QFile::exists(pathOf(entry->fileName))) {
+        m_index->remove(key);
+        return std::nullopt;
+    }
+    return entry;
+}
+
+QString FileCache::use(const QString &key, const FileCacheEntry &entry)
+{
+    m_index->touch(key, m_clock());
+    return pathOf(entry.fileName);
+}
+
+QString FileCache::record(
+    const QString &key, const QString &fileName, qint64 size, std::chrono::seconds validity)
+{
+    const QString path = pathOf(fileName);
+    const QDateTime now = m_clock();
+    try {
+        const auto previous = m_index->find(key);
+        m_index->store(key, { fileName, now, now.addSecs(validity.count()), now, size });
+        if (previous)
+            QFile::remove(pathOf(previous->fileName));
+    } catch (const FileCacheError &) {
+        QFile::remove(path);
+        throw;
+    }
+    scheduleCleanUp();
+    return path;
+}
+
+void FileCache::forget(const QString &key, const QString &fileName)
+{
+    // Row first: a file without a row is only a stray, a row without its file is no entry.
+    m_index->remove(key);
+    QFile::remove(pathOf(fileName));
+}
+
+void FileCache::scheduleCleanUp()
+{
+    // Many writes in one go share one clean-up.
+    if (m_cleanUpScheduled)
+        return;
+    m_cleanUpScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_cleanUpScheduled = false;
+        cleanUp();
+    });
+}
+
+void FileCache::removeStrayFiles()
+{
+    QSet<QString> known;
+    try {
+        for (const auto &entry : m_index->all())
+            known.insert(entry.fileName);
+    } catch (const FileCacheError &error) {
+        // Without the list every file would look stray; better to keep them all.
+        Console::line(error.message());
+        return;
+    }
+    const QDir folder(m_folder);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!known.contains(name) && !name.startsWith(indexName))
+            QFile::remove(folder.filePath(name));
+    }
+}

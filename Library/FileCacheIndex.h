@@ -1,0 +1,53 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One row of the file cache's index.
+struct FileCacheEntry {
+    QString fileName;
+    QDateTime storedAt;
+    QDateTime validUntil;
+    QDateTime lastUsed;
+    qint64 size = 0;
+};
+
+// The file cache's SQLite index: which key lives in which file, since when, until when and
+// when it was last used. Knows nothing of the files themselves. Every query is
+// parameterised, since keys are URLs. Failing queries throw FileCacheError.
+class FileCacheIndex {
+public:
+    // Opens the index at `databasePath`. An index that cannot be opened or fails its
+    // integrity check is deleted and made anew with one console line; should that fail
+    // too, the index lives in memory for this run. Never throws.
+    explicit FileCacheIndex(const QString &databasePath);
+    ~FileCacheIndex();
+    FileCacheIndex(const FileCacheIndex &) = delete;
+    FileCacheIndex &operator=(const FileCacheIndex &) = delete;
+
+    std::optional<FileCacheEntry> find(const QString &key) const;
+    // Adds the entry or replaces the one under `key`.
+    void store(const QString &key, const FileCacheEntry &entry);
+    void touch(const QString &key, const QDateTime &when);
+    void remove(const QString &key);
+
+    struct KeyedFile {
+        QString key;
+        QString fileName;
+    };
+    // The entries beyond the `keep` most recently used ones.
+    QList<KeyedFile> leastRecentlyUsedBeyond(int keep) const;
+    QList<KeyedFile> unusedSince(const QDateTime &when) const;
+    QList<KeyedFile> all() const;
+
+private:
+    // Empty on success, else what went wrong.
+    QString open(const QString &databaseName);
+    // Throws when the file is no database at all.
+    bool isIntact() const;
+    void close();
+
+    QString m_connection;
+};
