@@ -26,7 +26,7 @@ const QString indexName = QStringLiteral("index.sqlite");
 
 // How much of a download may wait in memory for the disk; the network is held back
 // beyond that, so a slow disk never lets a video pile up in memory.
-constexpr qint64 downloadBufferSize = 4 * 1024 * 1024;
+constexpr qint64 downloadBufferSize = 1024 * 1024;
 
 // A fresh random name. The URL's suffix is kept when it is short and plain, so that a
 // player or viewer that goes by the suffix recognises the file.
