@@ -97,7 +97,9 @@ QCoro::Task<void> SignInState::signIn()
     QString message;
     std::optional<QString> role;
     try {
-        const QVariant answer = co_await RestClient().guestPost(request);
+        // Named objects rather than temporaries around co_await: GCC 12 mishandles the latter.
+        const RestClient client;
+        const QVariant answer = co_await client.guestPost(request);
         // Anything but a 200 JSON object leaves no envelope to read: a connection problem.
         if (answer.typeId() != QMetaType::QVariantMap)
             throw RestError(QStringLiteral("no answer to read"));
@@ -109,10 +111,12 @@ QCoro::Task<void> SignInState::signIn()
                 throw RestError(QStringLiteral("sign-in answer without user data"));
             const QVariantMap user = data.toMap();
             const QString signedInRole = JsonText::of(user.value(QStringLiteral("role")));
-            co_await RestClient::storeUser(JsonText::of(user.value(QStringLiteral("email"))),
-                JsonText::of(user.value(QStringLiteral("user_id"))),
-                JsonText::of(user.value(QStringLiteral("api_token"))), signedInRole);
-            co_await Analytics().logEvent(QStringLiteral("login"));
+            const QString email = JsonText::of(user.value(QStringLiteral("email")));
+            const QString userId = JsonText::of(user.value(QStringLiteral("user_id")));
+            const QString token = JsonText::of(user.value(QStringLiteral("api_token")));
+            co_await RestClient::storeUser(email, userId, token, signedInRole);
+            Analytics analytics;
+            co_await analytics.logEvent(QStringLiteral("login"));
             role = signedInRole;
         } else {
             message = refusalText(JsonText::of(envelope.value(QStringLiteral("data"))));

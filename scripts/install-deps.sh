@@ -24,6 +24,8 @@ packages=(
   fonts-paratype fonts-lato fonts-material-design-icons-iconfont
   # headless display for tests and the media generators of the demo server
   xvfb xauth ffmpeg espeak-ng
+  # end-to-end tests: keyboard input and the accessibility tree of the real app
+  xdotool dbus at-spi2-core python3-pyatspi
   # the demo server's SQLite and its smoke test's HTTP client
   libsqlite3-dev curl python3
 )

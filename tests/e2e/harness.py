@@ -1,0 +1,167 @@
+"""End-to-end harness: the real app binary against the demo school server, on a private
+X display and session bus, driven with the keyboard (xdotool) and read back through the
+accessibility tree (AT-SPI), as an assistive tool would see it."""
+
+import os
+import re
+import signal
+import subprocess
+import threading
+import time
+
+
+def wait_for(what, predicate, timeout=30.0, interval=0.2):
+    """Polls predicate until it returns something truthy; fails with `what` on time-out."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class Desktop:
+    """A private Xvfb display, session bus and accessibility bus for one test run."""
+
+    def __init__(self):
+        self.processes = []
+
+    def __enter__(self):
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+                                pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            display = pipe.readline().strip()
+        self.processes.append(xvfb)
+        os.environ["DISPLAY"] = ":" + display
+
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             capture_output=True, text=True, check=True).stdout.split()
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+        self.bus_pid = int(bus[1])
+        launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(launcher)
+        time.sleep(1.0)
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        try:
+            os.kill(self.bus_pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+
+
+class DemoServer:
+    """The demo school server on a free loopback port, its request log collected."""
+
+    def __init__(self, binary, seed, folder):
+        self.lines = []
+        self.process = subprocess.Popen([binary, "--port", "0", "--data", folder, "--seed", seed],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        first = self.process.stdout.readline()
+        match = re.match(r"LISTENING (\d+)", first)
+        if not match:
+            raise AssertionError(f"demo server did not start: {first!r}")
+        self.origin = f"http://127.0.0.1:{match.group(1)}"
+        threading.Thread(target=self._collect, daemon=True).start()
+
+    def _collect(self):
+        for line in self.process.stdout:
+            self.lines.append(line.strip())
+
+    def received(self, method, path):
+        """How many requests `METHOD path` the server has logged."""
+        return sum(1 for line in self.lines if line.startswith(f"{method} {path} "))
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+class App:
+    """The real app binary with a home of its own (settings, caches, credentials)."""
+
+    def __init__(self, binary, home, server):
+        self.binary = binary
+        self.home = home
+        self.process = None
+        settings = os.path.join(home, "config", "Kestrune", "kestrune-desktop", "settings.ini")
+        os.makedirs(os.path.dirname(settings), exist_ok=True)
+        with open(settings, "w") as file:
+            file.write("[General]\n"
+                       f"baseUrl={server.origin}/crm/api\n"
+                       f"imageUploadUrl={server.origin}/upload\n"
+                       f"connectivityProbeUrl={server.origin}/probe\n"
+                       "chatApiKey=e2e-key\n"
+                       f"chatCompletionsUrl={server.origin}/v1/chat/completions\n")
+
+    def start(self):
+        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   XDG_CACHE_HOME=os.path.join(self.home, "cache"), XDG_DATA_HOME=os.path.join(self.home, "data"),
+                   XDG_RUNTIME_DIR=os.path.join(self.home, "runtime"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        self.log = open(os.path.join(self.home, "app.log"), "a")
+        self.process = subprocess.Popen([self.binary], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.accessible = wait_for("the app on the accessibility bus", self._find_application)
+        # No window manager runs here: keyboard input goes to the window under the pointer.
+        subprocess.run(["xdotool", "mousemove", "640", "450"], check=True)
+        return self
+
+    def _find_application(self):
+        import pyatspi  # imported late: it connects to the bus set up by Desktop
+        if self.process.poll() is not None:
+            raise AssertionError(f"the app exited with {self.process.returncode}")
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is not None and application.get_process_id() == self.process.pid:
+                return application
+        return None
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+        self.log.close()
+
+    def names(self):
+        """Every accessible name in the window, as a list of texts."""
+        found = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 60:
+                return
+            try:
+                if node.name:
+                    found.append(node.name)
+                for index in range(node.childCount):
+                    walk(node.getChildAtIndex(index), depth + 1)
+            except Exception:  # the tree changes under us while screens come and go
+                pass
+
+        walk(self.accessible)
+        return found
+
+    def shows(self, *texts):
+        """True when every text is the whole of, or contained in, some accessible name."""
+        names = self.names()
+        return all(any(text.lower() in name.lower() for name in names) for text in texts)
+
+    def wait_until_shows(self, *texts, timeout=30.0):
+        wait_for(f"the window to show {texts} (it shows {self.names()[:40]})", lambda: self.shows(*texts), timeout)
+
+    @staticmethod
+    def type(text):
+        subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+
+    @staticmethod
+    def key(*keys):
+        subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
+

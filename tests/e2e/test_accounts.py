@@ -1,0 +1,78 @@
+"""Signing in as a user would: with the keyboard, against the demo school server,
+checked through what the server received and what the window shows."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+from harness import App, DemoServer, Desktop, wait_for
+
+APP, SERVER, SEED = sys.argv[1:4]
+
+
+class AccountsEndToEnd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="kestrune-e2e-")
+        cls.desktop = Desktop().__enter__()
+        cls.server = DemoServer(SERVER, SEED, os.path.join(cls.folder, "server"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.desktop.__exit__(None, None, None)
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def sign_in(self, home, email, password):
+        app = App(APP, home, self.server).start()
+        app.wait_until_shows("Enter Your Email or ID", "SIGN IN")
+        app.type(email)
+        app.key("Tab")
+        app.type(password)
+        app.key("Return")
+        return app
+
+    def test_student_reaches_the_subjects_and_a_restart_goes_straight_there(self):
+        home = os.path.join(self.folder, "student")
+        sign_ins = self.server.received("POST", "/crm/api/sign-in")
+        app = self.sign_in(home, "student@kestrune.test", "student123")
+        try:
+            app.wait_until_shows("Subjects", "Podcasts", "Live Classes", "Report", "Mathematics", "Physics")
+            self.assertEqual(self.server.received("POST", "/crm/api/sign-in"), sign_ins + 1)
+            wait_for("the login event", lambda: self.server.received("POST", "/crm/api/student/activity/add"))
+            self.assertTrue(self.server.received("GET", "/crm/api/student/subject-list"))
+        finally:
+            app.stop()
+
+        app = App(APP, home, self.server).start()
+        try:
+            app.wait_until_shows("Subjects", "Mathematics")
+            self.assertFalse(app.shows("SIGN IN"))
+            self.assertEqual(self.server.received("POST", "/crm/api/sign-in"), sign_ins + 1)
+        finally:
+            app.stop()
+
+    def test_parent_reaches_the_parent_home(self):
+        app = self.sign_in(os.path.join(self.folder, "parent"), "parent@kestrune.test", "parent123")
+        try:
+            app.wait_until_shows("Dashboard")
+            self.assertFalse(app.shows("Live Classes"))
+        finally:
+            app.stop()
+
+    def test_wrong_password_shows_the_refusal_and_stays(self):
+        app = self.sign_in(os.path.join(self.folder, "refused"), "student@kestrune.test", "wrong-password")
+        try:
+            app.wait_until_shows("Authentication Error",
+                                 "The email/ID or password you entered is incorrect. Please try again.")
+            app.key("Escape")
+            wait_for("the dialog to close", lambda: not app.shows("Authentication Error"))
+            self.assertTrue(app.shows("SIGN IN"))
+        finally:
+            app.stop()
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
