@@ -1,8 +1,13 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 // Plain single-line diagnostics on standard output: no levels, no time stamps,
 // flushed at once so that a test or a person reading the terminal sees them in order.
 namespace Console {
 void line(const QString &text);
-}
+// Lets tests see every line as it is printed; the line still goes to standard output.
+// An empty function stops observing.
+void setObserver(std::function<void(const QString &)> observer);
+} // namespace Console

@@ -1,0 +1,292 @@
+#include "RestClient.h"
+
+#include "AppSettings.h"
+#include "Connectivity.h"
+#include "Console.h"
+#include "CredentialStore.h"
+#include "FileCache.h"
+#include "JsonText.h"
+#include "MultipartForm.h"
+#include "NetworkAccess.h"
+#include "Notices.h"
+#include "ResponseCache.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+// The probe page stands for "the internet"; when it is this slow, the live request is
+// tried anyway and falls back to the cache on its own failure.
+constexpr std::chrono::seconds probeTimeout { 5 };
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+QString messageOf(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+QNetworkRequest requestFor(const QString &url, const QMap<QString, QString> &headers)
+{
+    QNetworkRequest request { QUrl(url) };
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    return request;
+}
+
+QMap<QString, QString> jsonHeaders()
+{
+    return { { QStringLiteral("Accept"), QStringLiteral("application/json") } };
+}
+
+// The token is read on every call rather than held, so a sign-out takes effect on the
+// very next request. A missing token is sent as an empty one: the server decides.
+QCoro::Task<QMap<QString, QString>> authHeaders()
+{
+    QMap<QString, QString> headers = jsonHeaders();
+    const std::optional<QString> token = co_await CredentialStore::token();
+    headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token.value_or(QString()));
+    co_return headers;
+}
+
+// QNetworkReply names 4xx and 5xx answers as errors too (content, invalid-operation and
+// server codes); those are answers. With no status at all, or a network-layer error or a
+// broken stream after the status, the exchange itself failed: refused, reset, cut short.
+bool isTransportFailure(const QNetworkReply &reply)
+{
+    const QNetworkReply::NetworkError code = reply.error();
+    if (code == QNetworkReply::NoError)
+        return false;
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return true;
+    return code < QNetworkReply::ContentAccessDenied || code == QNetworkReply::ProtocolFailure;
+}
+
+// Waits for a reply and takes its answer; throws RestError when there is none.
+QCoro::Task<LiveResponse> answerOf(QNetworkReply *sent)
+{
+    ReplyPtr reply(sent);
+    co_await reply.get();
+    if (isTransportFailure(*reply))
+        throw RestError(reply->errorString());
+    co_return LiveResponse { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), reply->readAll() };
+}
+
+// The result rule of the guest operations and authPost: JSON on 200, otherwise the
+// reason phrase on the console and null.
+QVariant decodedOrNull(const LiveResponse &answer)
+{
+    if (answer.status != 200) {
+        Console::line(answer.reasonPhrase);
+        return {};
+    }
+    QVariant value;
+    QString error;
+    if (!JsonText::decode(answer.body, value, error))
+        throw RestError(error);
+    return value;
+}
+
+QCoro::Task<QVariant> postForm(QString url, QMap<QString, QString> headers, FormFields fields)
+{
+    QHttpMultiPart *form = MultipartForm::fromFields(fields);
+    QNetworkReply *reply = NetworkAccess::manager().post(requestFor(url, headers), form);
+    form->setParent(reply);
+    co_return decodedOrNull(co_await answerOf(reply));
+}
+
+enum class CacheUse { Offline, AfterNetworkError };
+
+// The cached answer of an endpoint, decoded; null when there is none or it is not JSON.
+QCoro::Task<QVariant> cachedValue(const RestClient &client, QString endpoint, CacheUse use)
+{
+    const std::optional<QString> text = co_await client.getCachedResponse(endpoint);
+    if (!text) {
+        if (use == CacheUse::Offline)
+            Console::line(QStringLiteral("No cached data available"));
+        co_return QVariant();
+    }
+    QVariant value;
+    QString error;
+    if (!JsonText::decode(text->toUtf8(), value, error)) {
+        Console::line(QStringLiteral("Cached JSON decode error: ") + error);
+        co_return QVariant();
+    }
+    co_return value;
+}
+
+} // namespace
+
+RestClient::RestClient(const QString &baseUrl) : m_baseUrl(baseUrl)
+{
+}
+
+RestClient::RestClient() : m_baseUrl(AppSettings::instance().baseUrl)
+{
+}
+
+QCoro::Task<QVariant> RestClient::guestPost(FormFields fields) const
+{
+    return postForm(m_baseUrl + QStringLiteral("/sign-in"), jsonHeaders(), std::move(fields));
+}
+
+QCoro::Task<QVariant> RestClient::guestGet() const
+{
+    QNetworkReply *reply
+        = NetworkAccess::manager().get(requestFor(m_baseUrl + QStringLiteral("/get-grade"), jsonHeaders()));
+    co_return decodedOrNull(co_await answerOf(reply));
+}
+
+QCoro::Task<QVariant> RestClient::authPost(QString endpoint, FormFields fields) const
+{
+    // Taken before the first suspension: a caller that does not await may drop the client.
+    const QString url = m_baseUrl + endpoint;
+    QMap<QString, QString> headers = co_await authHeaders();
+    co_return co_await postForm(url, std::move(headers), std::move(fields));
+}
+
+QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
+{
+    // A copy in the coroutine: a caller that does not await may drop the client.
+    const RestClient self = *this;
+    const QMap<QString, QString> headers = co_await authHeaders();
+    if (!co_await self.checkInternetConnection())
+        co_return co_await cachedValue(self, endpoint, CacheUse::Offline);
+
+    std::optional<LiveResponse> answer;
+    try {
+        answer = co_await self.sendLiveRequest(endpoint, headers);
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("Network request error: ") + messageOf(error));
+    }
+    if (!answer)
+        co_return co_await cachedValue(self, endpoint, CacheUse::AfterNetworkError);
+    if (answer->status != 200) {
+        Console::line(QStringLiteral("HTTP %1: %2").arg(answer->status).arg(answer->reasonPhrase));
+        co_return QVariant();
+    }
+    // Stored before it is looked at: what the server sent is what an offline read gets.
+    co_await self.cacheResponse(endpoint, answer->body);
+    const QByteArray trimmed = answer->body.trimmed();
+    if (!trimmed.startsWith('{') && !trimmed.startsWith('[')) {
+        Console::line(QStringLiteral("Response is not valid JSON (likely HTML error page)"));
+        co_return QVariant();
+    }
+    QVariant value;
+    QString error;
+    if (!JsonText::decode(answer->body, value, error)) {
+        Console::line(QStringLiteral("JSON decode error: ") + error);
+        co_return QVariant();
+    }
+    co_return value;
+}
+
+QCoro::Task<bool> RestClient::checkInternetConnection() const
+{
+    QSet<ConnectionType> types;
+    try {
+        types = ConnectivitySource::current().connectionTypes();
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("Error checking connectivity: ") + messageOf(error));
+        co_return true;
+    }
+    if (!mayBeOnline(types))
+        co_return false;
+
+    QNetworkRequest request { QUrl(AppSettings::instance().connectivityProbeUrl) };
+    request.setRawHeader("Accept", "text/html");
+    ReplyPtr reply(NetworkAccess::manager().get(request));
+    if (!co_await qCoro(reply.get()).waitForFinished(probeTimeout)) {
+        reply->abort();
+        Console::line(QStringLiteral("Internet connectivity test failed: no answer within %1 seconds")
+                          .arg(probeTimeout.count()));
+        co_return true;
+    }
+    if (isTransportFailure(*reply)) {
+        Console::line(QStringLiteral("Internet connectivity test failed: ") + reply->errorString());
+        co_return true;
+    }
+    co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+}
+
+QCoro::Task<LiveResponse> RestClient::sendLiveRequest(QString endpoint, QMap<QString, QString> headers) const
+{
+    co_return co_await answerOf(NetworkAccess::manager().get(requestFor(m_baseUrl + endpoint, headers)));
+}
+
+QCoro::Task<void> RestClient::cacheResponse(QString endpoint, QByteArray body) const
+{
+    try {
+        FileCache::instance().put(ResponseCache::keyFor(m_baseUrl, endpoint), body, ResponseCache::validity);
+        Console::line(QStringLiteral("Response cached successfully for ") + endpoint);
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("Error caching response: ") + messageOf(error));
+    }
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> RestClient::getCachedResponse(QString endpoint) const
+{
+    QString path;
+    try {
+        path = co_await FileCache::instance().getOrFetch(ResponseCache::keyFor(m_baseUrl, endpoint));
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("Error reading cached data: ") + messageOf(error));
+        co_return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.exists())
+        co_return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        Console::line(QStringLiteral("Error reading cached data: ") + file.errorString());
+        co_return std::nullopt;
+    }
+    co_return QString::fromUtf8(file.readAll());
+}
+
+QCoro::Task<std::optional<QString>> RestClient::getCurrentToken()
+{
+    return CredentialStore::token();
+}
+
+QCoro::Task<std::optional<QString>> RestClient::getRole()
+{
+    co_return CredentialStore::preference(QStringLiteral("role"));
+}
+
+QCoro::Task<StoredUser> RestClient::getCurrentUser()
+{
+    return CredentialStore::user();
+}
+
+QCoro::Task<void> RestClient::storeUser(QString email, QString userId, QString token, QString role)
+{
+    return CredentialStore::store(std::move(email), std::move(userId), std::move(token), std::move(role));
+}
+
+QCoro::Task<bool> RestClient::logout()
+{
+    co_await CredentialStore::clear();
+    co_return true;
+}
+
+void RestClient::error(const QString &message)
+{
+    Notices::error(message);
+}
+
+void RestClient::success(const QString &message)
+{
+    Notices::success(message);
+}
