@@ -34,7 +34,7 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 150
                 Layout.preferredHeight: 100
-                color: SignInState.hexToColor("#0c132f")
+                color: state.hexToColor("#0c132f")
                 border.color: "white"
                 radius: 20
 

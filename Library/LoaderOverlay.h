@@ -24,7 +24,8 @@ signals:
     void shownChanged();
 
 private:
-    using QObject::QObject;
+    // Private, so that QML takes the shared instance from create() instead of making its own.
+    LoaderOverlay() = default;
     void setShown(bool shown);
     bool m_shown = false;
 };

@@ -47,7 +47,8 @@ signals:
     void depthChanged();
 
 private:
-    using QObject::QObject;
+    // Private, so that QML takes the shared instance from create() instead of making its own.
+    Navigator() = default;
     void later(std::function<void()> request);
 
     QString m_currentScreen;

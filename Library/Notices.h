@@ -27,5 +27,6 @@ signals:
     void shown(Notices::Kind kind, const QString &text);
 
 private:
-    using QObject::QObject;
+    // Private, so that QML takes the shared instance from create() instead of making its own.
+    Notices() = default;
 };

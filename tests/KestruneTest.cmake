@@ -9,7 +9,7 @@ function(kestrune_add_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(_home "${CMAKE_BINARY_DIR}/test-home/${T_NAME}")
   set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}/runtime;QT_QUICK_CONTROLS_STYLE=Material"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}-runtime;QT_QUICK_CONTROLS_STYLE=Material"
     FIXTURES_REQUIRED kestrune_test_homes
     TIMEOUT 120)
 endfunction()
@@ -17,7 +17,7 @@ endfunction()
 # Fresh private homes before every run.
 if(NOT TEST kestrune_test_homes_setup)
   add_test(NAME kestrune_test_homes_setup
-    COMMAND ${CMAKE_COMMAND} -E rm -rf "${CMAKE_BINARY_DIR}/test-home")
+    COMMAND sh -c "rm -rf '${CMAKE_BINARY_DIR}/test-home' && mkdir -p '${CMAKE_BINARY_DIR}/test-home'")
   set_tests_properties(kestrune_test_homes_setup PROPERTIES FIXTURES_SETUP kestrune_test_homes)
 endif()
 

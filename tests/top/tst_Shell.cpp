@@ -16,9 +16,20 @@
 class TestShell : public QObject {
     Q_OBJECT
 private:
+    // Searches the visual tree: items a StackView or Loader creates are not QObject children.
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        return nullptr;
+    }
+
     static QQuickItem *findItem(QQuickWindow *window, const char *name)
     {
-        return window->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+        return findItem(window->contentItem(), QString::fromLatin1(name));
     }
 
     static void click(QQuickWindow *window, QQuickItem *item)
