@@ -4,6 +4,7 @@
 #include "Connectivity.h"
 #include "Console.h"
 #include "CredentialStore.h"
+#include "Deadline.h"
 #include "FileCache.h"
 #include "JsonText.h"
 #include "MultipartForm.h"
@@ -207,7 +208,10 @@ QCoro::Task<bool> RestClient::checkInternetConnection() const
     QNetworkRequest request { QUrl(AppSettings::instance().connectivityProbeUrl) };
     request.setRawHeader("Accept", "text/html");
     ReplyPtr reply(NetworkAccess::manager().get(request));
-    if (!co_await qCoro(reply.get()).waitForFinished(probeTimeout)) {
+    Deadline deadline(probeTimeout);
+    QObject::connect(
+        reply.get(), &QNetworkReply::finished, deadline.context(), [&deadline] { deadline.finish(); });
+    if (!reply->isFinished() && !co_await deadline.wait()) {
         reply->abort();
         Console::line(QStringLiteral("Internet connectivity test failed: no answer within %1 seconds")
                           .arg(probeTimeout.count()));

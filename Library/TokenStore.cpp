@@ -1,18 +1,16 @@
 #include "TokenStore.h"
 
 #include "Console.h"
+#include "Deadline.h"
 
-#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 #include <chrono>
-#include <memory>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -37,26 +35,20 @@ struct KeyringAnswer {
 // Runs a keyring job; nullopt when it has not answered within keyringPatience.
 QCoro::Task<std::optional<KeyringAnswer>> run(QKeychain::Job *job)
 {
-    // One timer ends the wait either way: at the deadline, or at once when the job
-    // answers. The answer is taken in the job's signal, so one given during start() is not
-    // missed, and the job is deleted once it answers, even after we stopped waiting.
-    QTimer patience;
-    patience.setSingleShot(true);
-    patience.start(keyringPatience);
-    auto answer = std::make_shared<std::optional<KeyringAnswer>>();
-    job->setAutoDelete(false);
-    QObject::connect(
-        job, &QKeychain::Job::finished, &patience, [answer, &patience](QKeychain::Job *finished) {
-            KeyringAnswer result { finished->error(), finished->errorString(), {} };
-            if (auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(finished))
-                result.text = reading->textData();
-            *answer = result;
-            finished->deleteLater();
-            patience.start(0);
-        });
+    // Connected before start(), so an answer given at once is not missed. The job deletes
+    // itself once it answers, even after we stopped waiting.
+    Deadline deadline(keyringPatience);
+    std::optional<KeyringAnswer> answer;
+    job->setAutoDelete(true);
+    QObject::connect(job, &QKeychain::Job::finished, deadline.context(), [&](QKeychain::Job *finished) {
+        answer = KeyringAnswer { finished->error(), finished->errorString(), {} };
+        if (auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(finished))
+            answer->text = reading->textData();
+        deadline.finish();
+    });
     job->start();
-    co_await qCoro(&patience, &QTimer::timeout);
-    co_return *answer;
+    co_await deadline.wait();
+    co_return answer;
 }
 
 QString tokenFilePath()
