@@ -132,13 +132,16 @@ class App:
         self.log.close()
 
     def names(self):
-        """Every accessible name in the window, as a list of texts."""
+        """Every accessible name on screen, as a list of texts (hidden items left out)."""
+        import pyatspi
         found = []
 
         def walk(node, depth=0):
             if node is None or depth > 60:
                 return
             try:
+                if depth > 1 and not node.getState().contains(pyatspi.STATE_SHOWING):
+                    return
                 if node.name:
                     found.append(node.name)
                 for index in range(node.childCount):
