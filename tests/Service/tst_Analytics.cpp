@@ -105,11 +105,23 @@ private slots:
         QCOMPARE(m_rig->console.lines(), lines);
     }
 
-    void transportFailureFailsTheEvent()
+    void transportFailureOrUndecodableAnswerFailsTheEvent_data()
     {
-        ScriptedResponse dropped = ScriptedResponse::json("{}");
-        dropped.drop = ScriptedResponse::Drop::BeforeHeaders;
-        m_rig->respond(endpoint, dropped);
+        QTest::addColumn<int>("drop");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("closed unanswered") << int(ScriptedResponse::Drop::BeforeHeaders) << QByteArray("{}");
+        QTest::newRow("cut mid-body")
+            << int(ScriptedResponse::Drop::MidBody) << QByteArray(R"({"status":"success"})");
+        QTest::newRow("200 with HTML") << int(ScriptedResponse::Drop::None) << QByteArray("<html></html>");
+    }
+
+    void transportFailureOrUndecodableAnswerFailsTheEvent()
+    {
+        QFETCH(int, drop);
+        QFETCH(QByteArray, body);
+        ScriptedResponse answer = ScriptedResponse::json(body);
+        answer.drop = ScriptedResponse::Drop(drop);
+        m_rig->respond(endpoint, answer);
 
         bool failed = false;
         try {
