@@ -61,6 +61,13 @@ ScriptedResponse ScriptedResponse::html(const QByteArray &body, int status)
     return response;
 }
 
+ScriptedResponse ScriptedResponse::dropped(Drop drop, const QByteArray &body)
+{
+    ScriptedResponse response = json(body);
+    response.drop = drop;
+    return response;
+}
+
 namespace {
 
 QByteArray usualReason(int status)

@@ -68,6 +68,9 @@ struct ScriptedResponse {
 
     static ScriptedResponse json(const QByteArray &body, int status = 200);
     static ScriptedResponse html(const QByteArray &body, int status = 200);
+    // A 200 JSON answer that is cut off as `drop` says. (A designated initializer such as
+    // { .drop = ... } trips -Wmissing-field-initializers on GCC 12.)
+    static ScriptedResponse dropped(Drop drop, const QByteArray &body = "{}");
 };
 
 // A real HTTP/1.1 server on 127.0.0.1 (a free port) inside the test process, for tests of
