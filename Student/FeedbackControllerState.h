@@ -1,0 +1,38 @@
+#pragma once
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// The feedback form on one tutorial or podcast episode. `record` is the opening screen's
+// record of it (only its "id" is sent); `feedback` is the text as typed.
+class FeedbackControllerState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant record READ record WRITE setRecord NOTIFY recordChanged)
+    Q_PROPERTY(QString feedback READ feedback WRITE setFeedback NOTIFY feedbackChanged)
+public:
+    using QObject::QObject;
+
+    QVariant record() const { return m_record; }
+    void setRecord(const QVariant &record);
+    QString feedback() const { return m_feedback; }
+    void setFeedback(const QString &feedback);
+
+    // The send button's action, started from QML.
+    Q_INVOKABLE void submitFeedback();
+
+    // Sends the feedback and closes the screen once the server has answered, whatever the
+    // answer. Empty feedback, a missing record or a transport failure leave the screen open
+    // with the text kept. Completes with whether the server answered.
+    QCoro::Task<bool> send();
+
+signals:
+    void recordChanged();
+    void feedbackChanged();
+
+private:
+    QVariant m_record;
+    QString m_feedback;
+};

@@ -1,0 +1,62 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// One card of the profile: a heading, then each field's label over its value.
+Pane {
+    id: card
+    property string heading
+    property var rows: []
+
+    Material.elevation: 2
+    padding: 16
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Label {
+            Layout.bottomMargin: 8
+            text: card.heading
+            font.pixelSize: 20
+            font.bold: true
+            font.capitalization: Font.AllUppercase
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Repeater {
+            model: card.rows
+
+            ColumnLayout {
+                id: row
+                required property int index
+                required property var modelData
+
+                Layout.fillWidth: true
+                spacing: 2
+
+                MenuSeparator {
+                    Layout.fillWidth: true
+                    visible: row.index > 0
+                }
+
+                Label {
+                    text: row.modelData.label
+                    font.pixelSize: 16
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    objectName: "value_" + row.modelData.label
+                    text: row.modelData.value
+                    color: "#757575"
+                    wrapMode: Text.Wrap
+                    Accessible.name: row.modelData.label + ": " + text
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,149 @@
+#include "StudentChromeState.h"
+
+#include "Library/Console.h"
+#include "Library/Navigator.h"
+#include "Library/RestClient.h"
+#include "Service/Analytics.h"
+
+#include <QPointer>
+
+StudentChromeState::StudentChromeState(QObject *parent)
+    : QObject(parent), m_iconProbe(new Fetch(this)), m_sheetProbe(new Fetch(this))
+{
+    connect(m_iconProbe, &Fetch::changed, this, &StudentChromeState::iconChanged);
+    connect(m_sheetProbe, &Fetch::changed, this, &StudentChromeState::sheetChanged);
+}
+
+void StudentChromeState::setForm(Form form)
+{
+    if (m_form == form)
+        return;
+    m_form = form;
+    emit formChanged();
+    emit sheetChanged();
+}
+
+StudentChromeState::Connection StudentChromeState::connectionOf(const Fetch *probe)
+{
+    if (probe->status() != Fetch::Finished)
+        return Checking; // a probe never fails; not yet started counts as running
+    return probe->value().toBool() ? Online : Offline;
+}
+
+QString StudentChromeState::iconName() const
+{
+    switch (iconConnection()) {
+    case Checking:
+        return QStringLiteral("wifi_find");
+    case Online:
+        return QStringLiteral("wifi");
+    case Offline:
+        break;
+    }
+    return QStringLiteral("wifi_off");
+}
+
+QString StudentChromeState::statusTitleOf(Form form, Connection connection)
+{
+    if (form == Plain || connection == Checking)
+        return {};
+    if (connection == Offline)
+        return QStringLiteral("Offline");
+    return form == Titled ? QStringLiteral("Connected!") : QStringLiteral("Connected");
+}
+
+QString StudentChromeState::statusMessageOf(Form form, Connection connection)
+{
+    switch (form) {
+    case Plain:
+        switch (connection) {
+        case Checking:
+            return QStringLiteral("Checking...");
+        case Online:
+            return QStringLiteral("Awesome! You're connected. All system go!. ");
+        case Offline:
+            return QStringLiteral(
+                "Oops! Looks like you're offline. Check your connection, and let's get back on track.");
+        }
+        break;
+    case Large:
+        switch (connection) {
+        case Checking:
+            return QStringLiteral("Checking connection status...");
+        case Online:
+            return QStringLiteral("Awesome! You're connected. All systems go!");
+        case Offline:
+            return QStringLiteral("Oops! Looks like you're offline. Check your connection and try again.");
+        }
+        break;
+    case Titled:
+        switch (connection) {
+        case Checking:
+            return QStringLiteral("Checking connection status...");
+        case Online:
+            return QStringLiteral("You're online and all systems are ready to go.");
+        case Offline:
+            return QStringLiteral("Please check your connection and try again.");
+        }
+        break;
+    }
+    return {};
+}
+
+QString StudentChromeState::profileTip() const
+{
+    return m_form == Titled ? QStringLiteral("Profile") : QStringLiteral("profile");
+}
+
+QString StudentChromeState::signOutTip() const
+{
+    return m_form == Titled ? QStringLiteral("Logout") : QStringLiteral("log");
+}
+
+QString StudentChromeState::signOutIcon() const
+{
+    // An arrow entering a door, or leaving one on the titled screens.
+    return m_form == Titled ? QStringLiteral("logout") : QStringLiteral("login");
+}
+
+void StudentChromeState::probeForIcon()
+{
+    probe(m_iconProbe);
+}
+
+void StudentChromeState::probeForSheet()
+{
+    probe(m_sheetProbe);
+}
+
+QCoro::Task<void> StudentChromeState::probe(Fetch *fetch)
+{
+    QPointer<Fetch> guard(fetch);
+    const int ticket = fetch->start();
+    const bool online = co_await RestClient().checkInternetConnection();
+    if (guard)
+        guard->finish(ticket, online);
+}
+
+void StudentChromeState::signOut()
+{
+    logout();
+}
+
+QCoro::Task<bool> StudentChromeState::logout()
+{
+    QPointer<StudentChromeState> self(this);
+    try {
+        // Posted while the credentials are still there, so it names the student.
+        co_await Analytics().logEvent(QStringLiteral("logout"));
+    } catch (const RestError &error) {
+        Console::line(
+            QStringLiteral("Sign-out stopped, the logout event could not be sent: ") + error.message());
+        co_return false;
+    }
+    co_await RestClient::logout();
+    // The whole stack goes, so that no screen below keeps playing or fetching.
+    if (self)
+        Navigator::instance()->replaceAll(QStringLiteral("SignIn"));
+    co_return true;
+}

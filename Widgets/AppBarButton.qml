@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+
+// An icon button of an app bar or sheet; its tooltip is also its accessible name.
+ToolButton {
+    id: button
+    property string iconName
+    property string tip
+    property color iconColor: "white"
+
+    Accessible.name: tip
+    ToolTip.text: tip
+    ToolTip.visible: tip !== "" && (hovered || visualFocus)
+    ToolTip.delay: 500
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+
+    contentItem: Icon {
+        name: button.iconName
+        color: button.iconColor
+    }
+}
