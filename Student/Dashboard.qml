@@ -25,6 +25,16 @@ Page {
         id: dashboard
     }
 
+    // Scrolls the page so that a card reached with Tab is in view.
+    function reveal(item: Item) {
+        const flick = scroller.contentItem as Flickable
+        const top = item.mapToItem(content, 0, 0).y
+        if (top < flick.contentY)
+            flick.contentY = top
+        else if (top + item.height > flick.contentY + flick.height)
+            flick.contentY = top + item.height - flick.height
+    }
+
     function openSubject(card: Item, course: course) {
         opener.course = course
         opener.open(card)
@@ -36,6 +46,7 @@ Page {
     }
 
     ScrollView {
+        id: scroller
         anchors.fill: parent
         contentWidth: availableWidth
 
@@ -89,6 +100,8 @@ Page {
                         width: entry.width - 32
                         course: entry.modelData
                         onClicked: page.openSubject(card, entry.modelData)
+                        onActiveFocusChanged: if (activeFocus)
+                            page.reveal(entry)
                     }
                 }
             }

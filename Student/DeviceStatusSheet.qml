@@ -21,7 +21,7 @@ BottomSheet {
     objectName: "deviceStatusSheet"
     color: form === StudentChromeState.Plain ? plainColor : "white"
     dim: form === StudentChromeState.Plain
-    height: form === StudentChromeState.Plain ? 200 : form === StudentChromeState.Titled ? 220 : implicitHeight
+    height: form === StudentChromeState.Plain ? 200 : form === StudentChromeState.Titled ? 220 : largePage.implicitHeight
     padding: 0
     // The titled sheets write everything in Lato.
     font.family: form === StudentChromeState.Titled ? "Lato" : StyleConfig.fontFamily
@@ -48,141 +48,143 @@ BottomSheet {
         }
     }
 
-    // One page per form, in the order of StudentChromeState.Form.
-    StackLayout {
+    // One page per form; only the screen's form is shown.
+    ColumnLayout {
         anchors.fill: parent
-        currentIndex: sheet.form
+        visible: sheet.form === StudentChromeState.Plain
+        spacing: 8
 
-        ColumnLayout {
-            spacing: 8
-
-            Item {
-                Layout.fillHeight: true
-            }
-
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("Device Status")
-                color: "white"
-                font.pixelSize: 20
-                font.bold: true
-                font.capitalization: Font.AllUppercase
-            }
-
-            Label {
-                objectName: "statusMessage"
-                Layout.fillWidth: true
-                Layout.margins: 16
-                text: sheet.chrome.statusMessage
-                color: sheet.connection === StudentChromeState.Offline ? sheet.red : "white"
-                font.pixelSize: 20
-                font.bold: true
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-
-            Item {
-                Layout.fillHeight: true
-            }
+        Item {
+            Layout.fillHeight: true
         }
 
-        ColumnLayout {
-            spacing: 16
-
-            Rectangle {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 12
-                implicitWidth: 50
-                implicitHeight: 5
-                radius: 2.5
-                color: "#BDBDBD"
-            }
-
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("Device Status")
-                color: sheet.Material.primary
-                font.pixelSize: 22
-                font.bold: true
-            }
-
-            Checking {
-                Layout.alignment: Qt.AlignHCenter
-                visible: sheet.connection === StudentChromeState.Checking
-                text: sheet.chrome.statusMessage
-            }
-
-            StatusCard {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: Math.min(480, sheet.width - 48)
-                visible: sheet.connection !== StudentChromeState.Checking
-                tint: sheet.connection === StudentChromeState.Online ? sheet.green : sheet.red
-                iconName: sheet.connection === StudentChromeState.Online ? "wifi" : "wifi_off"
-                title: sheet.chrome.statusTitle
-                message: sheet.chrome.statusMessage
-            }
-
-            DialogButton {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 16
-                text: qsTr("Dismiss")
-                font.pixelSize: 16
-                fill: "#EDE7F6"
-                textColor: sheet.Material.primary
-                radius: 20
-                onClicked: sheet.close()
-            }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Device Status")
+            color: "white"
+            font.pixelSize: 20
+            font.bold: true
+            font.capitalization: Font.AllUppercase
         }
 
-        ColumnLayout {
-            spacing: 8
+        Label {
+            objectName: "statusMessage"
+            Layout.fillWidth: true
+            Layout.margins: 16
+            text: sheet.chrome.statusMessage
+            color: sheet.connection === StudentChromeState.Offline ? sheet.red : "white"
+            font.pixelSize: 20
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
 
-            SheetHeader {
-                Layout.fillWidth: true
-                title: qsTr("Device Status")
-                onCloseRequested: sheet.close()
-            }
+        Item {
+            Layout.fillHeight: true
+        }
+    }
 
-            Item {
-                Layout.fillHeight: true
-            }
+    ColumnLayout {
+        id: largePage
+        anchors.fill: parent
+        visible: sheet.form === StudentChromeState.Large
+        spacing: 16
 
-            Checking {
-                Layout.alignment: Qt.AlignHCenter
-                visible: sheet.connection === StudentChromeState.Checking
-                text: sheet.chrome.statusMessage
-                textColor: "#212121"
-                weight: Font.Medium
-            }
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 12
+            implicitWidth: 50
+            implicitHeight: 5
+            radius: 2.5
+            color: "#BDBDBD"
+        }
 
-            Icon {
-                Layout.alignment: Qt.AlignHCenter
-                visible: sheet.connection !== StudentChromeState.Checking
-                name: sheet.connection === StudentChromeState.Online ? "check_circle" : "wifi_off"
-                size: 50
-                color: sheet.connection === StudentChromeState.Online ? sheet.green : sheet.red
-            }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Device Status")
+            color: sheet.Material.primary
+            font.pixelSize: 22
+            font.bold: true
+        }
 
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                visible: text !== ""
-                text: sheet.chrome.statusTitle
-                color: sheet.connection === StudentChromeState.Online ? sheet.green : sheet.red
-                font.pixelSize: 18
-                font.bold: true
-            }
+        Checking {
+            Layout.alignment: Qt.AlignHCenter
+            visible: sheet.connection === StudentChromeState.Checking
+            text: sheet.chrome.statusMessage
+        }
 
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                visible: sheet.connection !== StudentChromeState.Checking
-                text: sheet.chrome.statusMessage
-                color: "#616161"
-                font.pixelSize: 14
-            }
+        StatusCard {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: Math.min(480, sheet.width - 48)
+            visible: sheet.connection !== StudentChromeState.Checking
+            tint: sheet.connection === StudentChromeState.Online ? sheet.green : sheet.red
+            iconName: sheet.connection === StudentChromeState.Online ? "wifi" : "wifi_off"
+            title: sheet.chrome.statusTitle
+            message: sheet.chrome.statusMessage
+        }
 
-            Item {
-                Layout.fillHeight: true
-            }
+        DialogButton {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 16
+            text: qsTr("Dismiss")
+            font.pixelSize: 16
+            fill: "#EDE7F6"
+            textColor: sheet.Material.primary
+            radius: 20
+            onClicked: sheet.close()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        visible: sheet.form === StudentChromeState.Titled
+        spacing: 8
+
+        SheetHeader {
+            Layout.fillWidth: true
+            title: qsTr("Device Status")
+            onCloseRequested: sheet.close()
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        Checking {
+            Layout.alignment: Qt.AlignHCenter
+            visible: sheet.connection === StudentChromeState.Checking
+            text: sheet.chrome.statusMessage
+            textColor: "#212121"
+            weight: Font.Medium
+        }
+
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            visible: sheet.connection !== StudentChromeState.Checking
+            name: sheet.connection === StudentChromeState.Online ? "check_circle" : "wifi_off"
+            size: 50
+            color: sheet.connection === StudentChromeState.Online ? sheet.green : sheet.red
+        }
+
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            visible: text !== ""
+            text: sheet.chrome.statusTitle
+            color: sheet.connection === StudentChromeState.Online ? sheet.green : sheet.red
+            font.pixelSize: 18
+            font.bold: true
+        }
+
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            visible: sheet.connection !== StudentChromeState.Checking
+            text: sheet.chrome.statusMessage
+            color: "#616161"
+            font.pixelSize: 14
+        }
+
+        Item {
+            Layout.fillHeight: true
         }
     }
 }

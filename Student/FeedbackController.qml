@@ -15,7 +15,7 @@ Page {
 
     FeedbackControllerState {
         id: form
-        record: page.record
+        record: page.record || {}
         feedback: field.text
     }
 
@@ -50,11 +50,15 @@ Page {
                 placeholderText: qsTr("Enter Your Feedback")
                 wrapMode: TextEdit.Wrap
                 selectByMouse: true
+                padding: 12
                 background: null
                 Accessible.name: placeholderText
-                KeyNavigation.tab: submit
+                // Tab leaves the field instead of typing a tab; Enter sends, Shift+Enter breaks the line.
                 Keys.onPressed: event => {
-                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !(event.modifiers & Qt.ShiftModifier)) {
+                    if (event.key === Qt.Key_Tab) {
+                        submit.forceActiveFocus(Qt.TabFocusReason)
+                        event.accepted = true
+                    } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !(event.modifiers & Qt.ShiftModifier)) {
                         form.submitFeedback()
                         event.accepted = true
                     }
@@ -74,6 +78,7 @@ Page {
             text: qsTr("SUBMIT YOUR FEEDBACK")
             buttonStyle: StyleConfig.feedbackButtonStyle
             KeyNavigation.backtab: field
+            KeyNavigation.tab: field
             onClicked: form.submitFeedback()
         }
     }

@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-void FeedbackControllerState::setRecord(const QVariant &record)
+void FeedbackControllerState::setRecord(const QVariantMap &record)
 {
     m_record = record;
     emit recordChanged();
@@ -32,14 +32,14 @@ QCoro::Task<bool> FeedbackControllerState::send()
         RestClient::error(QStringLiteral("Please enter your feedback"));
         co_return false;
     }
-    if (m_record.typeId() != QMetaType::QVariantMap) {
+    if (m_record.isEmpty()) {
         Console::line(
             QStringLiteral("Feedback not sent: the screen was opened without a tutorial or episode"));
         co_return false;
     }
     // Sent as typed: a field of blanks counts as feedback.
     const FormFields fields { { QStringLiteral("feedback"), m_feedback },
-        { QStringLiteral("tutorial_id"), JsonText::of(m_record.toMap().value(QStringLiteral("id"))) } };
+        { QStringLiteral("tutorial_id"), JsonText::of(m_record.value(QStringLiteral("id"))) } };
     QPointer<FeedbackControllerState> self(this);
     QVariant answer;
     try {

@@ -2,21 +2,22 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QVariant>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // The feedback form on one tutorial or podcast episode. `record` is the opening screen's
-// record of it (only its "id" is sent); `feedback` is the text as typed.
+// record of it (only its "id" is sent; empty when the screen was opened without one);
+// `feedback` is the text as typed.
 class FeedbackControllerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant record READ record WRITE setRecord NOTIFY recordChanged)
+    Q_PROPERTY(QVariantMap record READ record WRITE setRecord NOTIFY recordChanged)
     Q_PROPERTY(QString feedback READ feedback WRITE setFeedback NOTIFY feedbackChanged)
 public:
     using QObject::QObject;
 
-    QVariant record() const { return m_record; }
-    void setRecord(const QVariant &record);
+    QVariantMap record() const { return m_record; }
+    void setRecord(const QVariantMap &record);
     QString feedback() const { return m_feedback; }
     void setFeedback(const QString &feedback);
 
@@ -33,6 +34,6 @@ signals:
     void feedbackChanged();
 
 private:
-    QVariant m_record;
+    QVariantMap m_record;
     QString m_feedback;
 };

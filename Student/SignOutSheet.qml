@@ -26,107 +26,106 @@ BottomSheet {
         sheet.confirmed()
     }
 
-    StackLayout {
+    ColumnLayout {
         anchors.fill: parent
-        currentIndex: sheet.titled ? 1 : 0
+        visible: !sheet.titled
+        spacing: 8
 
-        ColumnLayout {
-            spacing: 8
-
-            Item {
-                Layout.fillHeight: true
-            }
-
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("Are You Sure?")
-                font.pixelSize: 20
-                font.bold: true
-                font.capitalization: Font.AllUppercase
-            }
-
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("All Your Offline Data Will Lost")
-                font.pixelSize: 16
-                font.capitalization: Font.AllUppercase
-            }
-
-            MenuSeparator {
-                Layout.fillWidth: true
-            }
-
-            AppBarButton {
-                objectName: "confirmSignOut"
-                Layout.alignment: Qt.AlignHCenter
-                iconName: sheet.chrome.signOutIcon
-                iconColor: "black"
-                tip: qsTr("Log Out")
-                focus: !sheet.titled
-                onClicked: sheet.confirm()
-            }
-
-            Item {
-                Layout.fillHeight: true
-            }
+        Item {
+            Layout.fillHeight: true
         }
 
-        ColumnLayout {
-            spacing: 8
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Are You Sure?")
+            font.pixelSize: 20
+            font.bold: true
+            font.capitalization: Font.AllUppercase
+        }
 
-            SheetHeader {
-                Layout.fillWidth: true
-                title: qsTr("Log Out")
-                onCloseRequested: sheet.close()
-            }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("All Your Offline Data Will Lost")
+            font.pixelSize: 16
+            font.capitalization: Font.AllUppercase
+        }
 
-            Icon {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 8
-                name: "warning"
-                size: 40
-                color: StyleConfig.orange
-            }
+        MenuSeparator {
+            Layout.fillWidth: true
+        }
 
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("Are you sure you want to log out?")
-                color: "#212121"
+        AppBarButton {
+            objectName: "confirmSignOut"
+            Layout.alignment: Qt.AlignHCenter
+            iconName: sheet.chrome.signOutIcon
+            iconColor: "black"
+            tip: qsTr("Log Out")
+            focus: !sheet.titled
+            onClicked: sheet.confirm()
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        visible: sheet.titled
+        spacing: 8
+
+        SheetHeader {
+            Layout.fillWidth: true
+            title: qsTr("Log Out")
+            onCloseRequested: sheet.close()
+        }
+
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            name: "warning"
+            size: 40
+            color: StyleConfig.orange
+        }
+
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Are you sure you want to log out?")
+            color: "#212121"
+            font.pixelSize: 16
+            font.bold: true
+        }
+
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("All your offline data will be lost.")
+            color: "#616161"
+            font.pixelSize: 14
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 8
+            spacing: 16
+
+            DialogButton {
+                text: qsTr("Cancel")
                 font.pixelSize: 16
                 font.bold: true
+                textColor: "#616161"
+                onClicked: sheet.close()
             }
 
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("All your offline data will be lost.")
-                color: "#616161"
-                font.pixelSize: 14
-            }
-
-            RowLayout {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 8
-                spacing: 16
-
-                DialogButton {
-                    text: qsTr("Cancel")
-                    font.pixelSize: 16
-                    font.bold: true
-                    textColor: "#616161"
-                    onClicked: sheet.close()
-                }
-
-                DialogButton {
-                    objectName: "confirmTitledSignOut"
-                    text: qsTr("Log Out")
-                    font.pixelSize: 16
-                    font.bold: true
-                    focus: sheet.titled
-                    fill: sheet.Material.primary
-                    textColor: "white"
-                    radius: 8
-                    onClicked: sheet.confirm()
-                }
+            DialogButton {
+                objectName: "confirmTitledSignOut"
+                text: qsTr("Log Out")
+                font.pixelSize: 16
+                font.bold: true
+                focus: sheet.titled
+                fill: sheet.Material.primary
+                textColor: "white"
+                radius: 8
+                onClicked: sheet.confirm()
             }
         }
     }

@@ -9,6 +9,8 @@ Button {
     property color textColor: "black"
     property real radius: 8
 
+    // Texts are shown as written, not in the style's capitals.
+    font.capitalization: Font.MixedCase
     Accessible.name: text
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()

@@ -27,13 +27,13 @@ private slots:
     void submit_data()
     {
         QTest::addColumn<QString>("feedback");
-        QTest::addColumn<QVariant>("record");
+        QTest::addColumn<QVariantMap>("record");
         QTest::addColumn<ScriptedResponse>("answer");
         QTest::addColumn<Fields>("sent");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("line");
 
-        const QVariant episode = QVariantMap { { QStringLiteral("id"), qlonglong(42) } };
+        const QVariantMap episode { { QStringLiteral("id"), qlonglong(42) } };
         const ScriptedResponse ok = ScriptedResponse::json(R"({"status":"success"})");
         const Fields blanks { { "feedback", "   " }, { "tutorial_id", "42" } };
 
@@ -42,18 +42,18 @@ private slots:
         QTest::newRow("any status closes")
             << "   " << episode << ScriptedResponse::json(R"({"status":"fail"})") << blanks << true
             << "{status: fail}";
-        QTest::newRow("id as received") << "Nice" << QVariant(QVariantMap { { "id", "T-9" } }) << ok
+        QTest::newRow("id as received") << "Nice" << QVariantMap { { "id", "T-9" } } << ok
                                         << Fields { { "feedback", "Nice" }, { "tutorial_id", "T-9" } } << true
                                         << "SUCCESS: Your feedback Submitted successfully";
         QTest::newRow("empty field") << "" << episode << ok << Fields {} << false
                                      << "ERROR: Please enter your feedback";
-        QTest::newRow("no record") << "Nice" << QVariant() << ok << Fields {} << false << "";
+        QTest::newRow("no record") << "Nice" << QVariantMap() << ok << Fields {} << false << "";
     }
 
     void submit()
     {
         QFETCH(QString, feedback);
-        QFETCH(QVariant, record);
+        QFETCH(QVariantMap, record);
         QFETCH(ScriptedResponse, answer);
         QFETCH(Fields, sent);
         QFETCH(bool, closes);
