@@ -11,20 +11,42 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
+
+#include <memory>
 
 namespace AppStartup {
 
 namespace {
-void loadBundledFonts()
+void loadFonts(const QStringList &patterns)
 {
     const QDir fonts(QStringLiteral(":/fonts"));
-    for (const QString &name : fonts.entryList({ QStringLiteral("*.ttf") })) {
+    for (const QString &name : fonts.entryList(patterns)) {
         if (QFontDatabase::addApplicationFont(fonts.filePath(name)) < 0)
             Console::line(QStringLiteral("Font could not be loaded: ") + name);
     }
+}
+
+// The first screen needs only PT Sans and the icons; the typefaces of later screens
+// and the window icon are loaded once the first frame is on screen, to start faster.
+void loadStartFonts()
+{
+    loadFonts({ QStringLiteral("PTSans-*.ttf"), QStringLiteral("MaterialIcons-*.ttf") });
     QFont font(QStringLiteral("PT Sans"));
     font.setPointSize(11);
     QGuiApplication::setFont(font);
+}
+
+void loadTheRestAfterFirstFrame(QQuickWindow *window)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
+        QObject::disconnect(*connection);
+        QTimer::singleShot(0, [] {
+            loadFonts({ QStringLiteral("Lato-*.ttf"), QStringLiteral("Poppins-*.ttf") });
+            QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/Images/kestrune-desktop.png")));
+        });
+    });
 }
 } // namespace
 
@@ -34,9 +56,8 @@ void prepare(QGuiApplication &app)
     app.setApplicationName(QStringLiteral("kestrune-desktop"));
     app.setApplicationDisplayName(QStringLiteral("Kestrune"));
     app.setDesktopFileName(QStringLiteral("kestrune-desktop"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/assets/Images/kestrune-desktop.png")));
     // A phone app would lock the orientation to portrait here; a desktop window has none.
-    loadBundledFonts();
+    loadStartFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     AppSettings::instance();
 }
@@ -62,6 +83,8 @@ void placeAndShow(QWindow *window)
         frame.moveCenter(screen->availableGeometry().center());
         window->setPosition(frame.topLeft());
     }
+    if (auto *quickWindow = qobject_cast<QQuickWindow *>(window))
+        loadTheRestAfterFirstFrame(quickWindow);
     window->show();
     window->requestActivate();
 }

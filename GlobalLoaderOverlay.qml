@@ -39,9 +39,13 @@ FocusScope {
         Keys.onShortcutOverride: event => event.accepted = true
     }
 
-    BusyIndicator {
+    // Made the first time the overlay shows, so that start-up does not pay for it.
+    Loader {
         anchors.centerIn: parent
-        running: overlay.visible
-        Accessible.name: qsTr("Loading")
+        active: overlay.visible || item !== null
+        sourceComponent: BusyIndicator {
+            running: overlay.visible
+            Accessible.name: qsTr("Loading")
+        }
     }
 }

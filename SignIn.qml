@@ -10,7 +10,7 @@ Page {
 
     SignInState {
         id: state
-        onShowErrorMessage: message => errorDialog.show(message)
+        onShowErrorMessage: message => page.showError(message)
     }
 
     Component.onCompleted: {
@@ -128,7 +128,17 @@ Page {
         }
     }
 
-    ErrorDialog {
-        id: errorDialog
+    // Made on first use: most sign-ins never need it, and the first frame comes sooner.
+    property ErrorDialog errorDialog: null
+
+    function showError(message) {
+        if (!errorDialog)
+            errorDialog = errorDialogComponent.createObject(page)
+        errorDialog.show(message)
+    }
+
+    Component {
+        id: errorDialogComponent
+        ErrorDialog {}
     }
 }

@@ -24,6 +24,9 @@ Run runOnce(const QByteArray &program)
     timer.start();
     const pid_t pid = fork();
     if (pid == 0) {
+        // The probes' console lines would only bury the figures.
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
         execl(program.constData(), program.constData(), static_cast<char *>(nullptr));
         _exit(127);
     }
@@ -53,6 +56,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
 
     const int rounds = 15;
     std::vector<double> appMs, blankMs;
