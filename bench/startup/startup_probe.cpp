@@ -1,5 +1,6 @@
 // Starts like the app (or like a blank Material window) and exits at once when the first
-// frame has been presented, so that the runner's wall time is the cold start.
+// frame of the first screen has been presented, so that the runner's wall time is the
+// cold start.
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -10,6 +11,7 @@
 
 #ifdef PROBE_APP
 #include "AppStartup.h"
+#include "Library/Navigator.h"
 Q_IMPORT_QML_PLUGIN(KestrunePlugin)
 #endif
 
@@ -32,6 +34,13 @@ int main(int argc, char *argv[])
 #endif
     if (!window)
         return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, [] { std::_Exit(0); });
+    QObject::connect(window, &QQuickWindow::frameSwapped, [] {
+#ifdef PROBE_APP
+        // The shell's first frames may come before the sign-in screen is on the stack.
+        if (Navigator::instance()->depth() == 0)
+            return;
+#endif
+        std::_Exit(0);
+    });
     return app.exec();
 }

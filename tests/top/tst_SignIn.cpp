@@ -132,7 +132,7 @@ private slots:
         QTest::addColumn<ScriptedResponse>("answer");
         QTest::newRow("server error page") << ScriptedResponse::html("<h1>oops</h1>", 500);
         QTest::newRow("connection dropped")
-            << ScriptedResponse { .drop = ScriptedResponse::Drop::BeforeHeaders };
+            << ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders);
         QTest::newRow("not JSON") << ScriptedResponse::html("<html>maintenance</html>");
         QTest::newRow("a list, no envelope") << ScriptedResponse::json("[]");
     }
@@ -201,7 +201,7 @@ private slots:
     void failedLoginEventKeepsCredentialsForTheNextStart()
     {
         server.respond(QStringLiteral("/crm/api/student/activity/add"),
-            ScriptedResponse { .drop = ScriptedResponse::Drop::BeforeHeaders });
+            ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders));
         QCOMPARE(
             signIn(QStringLiteral("ana"), QStringLiteral("pw")).error, SignInState::connectionProblemText);
         server.respond(QStringLiteral("/crm/api/student/activity/add"),
