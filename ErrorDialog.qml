@@ -8,7 +8,7 @@ import Kestrune
 Dialog {
     id: dialog
     objectName: "errorDialog"
-    property alias message: messageLabel.text
+    property string message
 
     function show(text) {
         message = text
@@ -41,8 +41,8 @@ Dialog {
     }
 
     contentItem: Label {
-        id: messageLabel
         objectName: "errorMessage"
+        text: dialog.message
         wrapMode: Text.Wrap
         font.pixelSize: 16
         Accessible.role: Accessible.AlertMessage
@@ -75,5 +75,5 @@ Dialog {
         }
     }
 
-    onOpened: messageLabel.forceActiveFocus()
+    onOpened: contentItem.forceActiveFocus()
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kestrune
 
 // The parent's home. Its subscriptions view is still to come; sign-in routes here already.

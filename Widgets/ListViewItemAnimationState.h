@@ -21,7 +21,6 @@ public:
     static constexpr int durationMs = 700;
     static constexpr int startDelayMs = 50;
 
-
     int index() const { return m_index; }
     void setIndex(int index);
     qreal progress() const { return m_progress; }

@@ -25,14 +25,15 @@ httplib::Server::Handler authed(Context &ctx, const char *role, AuthedHandler ha
             ? QJsonObject()
             : ctx.db.queryOne("SELECT u.id, u.role FROM tokens t JOIN users u ON u.id = t.user_id "
                               "WHERE t.token_hash = ?",
-                              {tokenHash(token)});
+                { tokenHash(token) });
         if (row.isEmpty()) {
             replyError(res, QStringLiteral("Unauthenticated."), 401);
             return;
         }
-        const User user{row.value("id").toInteger(), row.value("role").toString()};
+        const User user { row.value("id").toInteger(), row.value("role").toString() };
         if (user.role != QLatin1String(role)) {
-            replyError(res, QStringLiteral("This request is not available to a %1 account.").arg(user.role), 403);
+            replyError(
+                res, QStringLiteral("This request is not available to a %1 account.").arg(user.role), 403);
             return;
         }
         handler(req, res, user);
@@ -43,6 +44,6 @@ QString issueToken(Context &ctx, qint64 userId)
 {
     const QString token = newToken();
     ctx.db.exec("INSERT INTO tokens (token_hash, user_id, issued_at) VALUES (?, ?, ?)",
-                {tokenHash(token), userId, nowText()});
+        { tokenHash(token), userId, nowText() });
     return token;
 }

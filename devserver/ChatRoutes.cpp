@@ -18,41 +18,41 @@ struct Lesson {
 };
 
 const Lesson kLessons[] = {
-    {{"quadratic", "equation", "solve", "roots"},
-     "**Solving a quadratic equation**\n\n"
-     "For $ax^2 + bx + c = 0$ with $a \\neq 0$, the roots are\n\n"
-     "$$x = \\frac{-b \\pm \\sqrt{b^2 - 4ac}}{2a}$$\n\n"
-     "1. Work out the discriminant $\\Delta = b^2 - 4ac$.\n"
-     "2. If $\\Delta > 0$ there are two real roots, if $\\Delta = 0$ one, otherwise none.\n\n"
-     "*Example:* $x^2 - 5x + 6 = 0$ gives $x = 2$ or $x = 3$."},
-    {{"pythag", "triangle", "hypotenuse"},
-     "**Pythagoras' theorem**\n\n"
-     "In a right-angled triangle with legs $a$ and $b$ and hypotenuse $c$:\n\n"
-     "$$a^2 + b^2 = c^2$$\n\n"
-     "So with $a = 3$ and $b = 4$ we get $c = \\sqrt{9 + 16} = 5$."},
-    {{"derivative", "differentiat", "slope", "calculus"},
-     "**The power rule**\n\n"
-     "For $f(x) = x^n$ the derivative is $f'(x) = n x^{n-1}$. For example\n\n"
-     "$$\\frac{d}{dx}\\left(3x^4 - 2x\\right) = 12x^3 - 2$$\n\n"
-     "The derivative is the slope of the tangent at each point."},
-    {{"circle", "area", "radius", "pi"},
-     "**Area and circumference of a circle**\n\n"
-     "With radius $r$, the area is $A = \\pi r^2$ and the circumference is\n\n"
-     "$$C = 2\\pi r$$\n\n"
-     "A circle of radius $r = 3$ has $A = 9\\pi \\approx 28.27$."},
-    {{"force", "newton", "acceleration", "physics"},
-     "**Newton's second law**\n\n"
-     "The net force on a body equals its mass times its acceleration, $F = ma$:\n\n"
-     "$$a = \\frac{F}{m}$$\n\n"
-     "A force of $10\\,\\text{N}$ on a $2\\,\\text{kg}$ cart gives $a = 5\\,\\text{m/s}^2$."},
+    { { "quadratic", "equation", "solve", "roots" },
+        "**Solving a quadratic equation**\n\n"
+        "For $ax^2 + bx + c = 0$ with $a \\neq 0$, the roots are\n\n"
+        "$$x = \\frac{-b \\pm \\sqrt{b^2 - 4ac}}{2a}$$\n\n"
+        "1. Work out the discriminant $\\Delta = b^2 - 4ac$.\n"
+        "2. If $\\Delta > 0$ there are two real roots, if $\\Delta = 0$ one, otherwise none.\n\n"
+        "*Example:* $x^2 - 5x + 6 = 0$ gives $x = 2$ or $x = 3$." },
+    { { "pythag", "triangle", "hypotenuse" },
+        "**Pythagoras' theorem**\n\n"
+        "In a right-angled triangle with legs $a$ and $b$ and hypotenuse $c$:\n\n"
+        "$$a^2 + b^2 = c^2$$\n\n"
+        "So with $a = 3$ and $b = 4$ we get $c = \\sqrt{9 + 16} = 5$." },
+    { { "derivative", "differentiat", "slope", "calculus" },
+        "**The power rule**\n\n"
+        "For $f(x) = x^n$ the derivative is $f'(x) = n x^{n-1}$. For example\n\n"
+        "$$\\frac{d}{dx}\\left(3x^4 - 2x\\right) = 12x^3 - 2$$\n\n"
+        "The derivative is the slope of the tangent at each point." },
+    { { "circle", "area", "radius", "pi" },
+        "**Area and circumference of a circle**\n\n"
+        "With radius $r$, the area is $A = \\pi r^2$ and the circumference is\n\n"
+        "$$C = 2\\pi r$$\n\n"
+        "A circle of radius $r = 3$ has $A = 9\\pi \\approx 28.27$." },
+    { { "force", "newton", "acceleration", "physics" },
+        "**Newton's second law**\n\n"
+        "The net force on a body equals its mass times its acceleration, $F = ma$:\n\n"
+        "$$a = \\frac{F}{m}$$\n\n"
+        "A force of $10\\,\\text{N}$ on a $2\\,\\text{kg}$ cart gives $a = 5\\,\\text{m/s}^2$." },
 };
 
-const char *const kGeneralLesson =
-    "Good question! Let's take it step by step.\n\n"
-    "- Write down what is **given** and what is **asked**.\n"
-    "- Pick the rule that links them, for example the average $\\bar{x} = \\frac{1}{n}\\sum x_i$.\n\n"
-    "$$\\bar{x} = \\frac{x_1 + x_2 + \\dots + x_n}{n}$$\n\n"
-    "Tell me the numbers from your exercise and we will work them out together.";
+const char *const kGeneralLesson
+    = "Good question! Let's take it step by step.\n\n"
+      "- Write down what is **given** and what is **asked**.\n"
+      "- Pick the rule that links them, for example the average $\\bar{x} = \\frac{1}{n}\\sum x_i$.\n\n"
+      "$$\\bar{x} = \\frac{x_1 + x_2 + \\dots + x_n}{n}$$\n\n"
+      "Tell me the numbers from your exercise and we will work them out together.";
 
 // The text of the last user message; "content" is either a text or a list of parts.
 QString lastUserText(const QJsonArray &messages, bool *hasImage)
@@ -95,11 +95,10 @@ QString answerFor(const QString &question, bool hasImage)
 void replyServiceError(httplib::Response &res, int status, const QString &message, const char *code)
 {
     replyJson(res,
-              QJsonObject{{"error", QJsonObject{{"message", message},
-                                                {"type", "invalid_request_error"},
-                                                {"param", QJsonValue::Null},
-                                                {"code", code}}}},
-              status);
+        QJsonObject { { "error",
+            QJsonObject { { "message", message }, { "type", "invalid_request_error" },
+                { "param", QJsonValue::Null }, { "code", code } } } },
+        status);
 }
 
 void chatCompletion(const httplib::Request &req, httplib::Response &res)
@@ -122,18 +121,16 @@ void chatCompletion(const httplib::Request &req, httplib::Response &res)
     const int promptTokens = int(question.split(u' ', Qt::SkipEmptyParts).size()) + 10;
     const int completionTokens = int(answer.split(u' ', Qt::SkipEmptyParts).size());
     replyJson(res,
-              QJsonObject{
-                  {"id", QStringLiteral("chatcmpl-") + randomName(12)},
-                  {"object", "chat.completion"},
-                  {"created", QDateTime::currentSecsSinceEpoch()},
-                  {"model", body.value("model").toString(QStringLiteral("gpt-4"))},
-                  {"choices", QJsonArray{QJsonObject{
-                                  {"index", 0},
-                                  {"message", QJsonObject{{"role", "assistant"}, {"content", answer}}},
-                                  {"finish_reason", "stop"}}}},
-                  {"usage", QJsonObject{{"prompt_tokens", promptTokens},
-                                        {"completion_tokens", completionTokens},
-                                        {"total_tokens", promptTokens + completionTokens}}}});
+        QJsonObject { { "id", QStringLiteral("chatcmpl-") + randomName(12) }, { "object", "chat.completion" },
+            { "created", QDateTime::currentSecsSinceEpoch() },
+            { "model", body.value("model").toString(QStringLiteral("gpt-4")) },
+            { "choices",
+                QJsonArray { QJsonObject { { "index", 0 },
+                    { "message", QJsonObject { { "role", "assistant" }, { "content", answer } } },
+                    { "finish_reason", "stop" } } } },
+            { "usage",
+                QJsonObject { { "prompt_tokens", promptTokens }, { "completion_tokens", completionTokens },
+                    { "total_tokens", promptTokens + completionTokens } } } });
 }
 
 } // namespace

@@ -13,7 +13,7 @@ struct Context {
     // "http://127.0.0.1:PORT"; set once the port is bound, before the first request.
     QString origin;
     // When on, the connectivity probe answers 503 so the client's offline path shows.
-    std::atomic_bool offline{false};
+    std::atomic_bool offline { false };
 
     QString mediaDir() const { return dataDir + QStringLiteral("/media"); }
     QString uploadsDir() const { return dataDir + QStringLiteral("/uploads"); }

@@ -1,7 +1,7 @@
 #include "Database.h"
 
-#include <sqlite3.h>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -52,7 +52,7 @@ QJsonValue columnValue(sqlite3_stmt *stmt, int column)
         return QJsonValue::Null;
     default:
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                                 sqlite3_column_bytes(stmt, column));
+            sqlite3_column_bytes(stmt, column));
     }
 }
 

@@ -9,5 +9,5 @@ QJsonArray examHistory(Context &ctx, qint64 studentId, std::optional<qint64> les
         " FROM exams e JOIN lessons l ON l.id = e.lesson_id JOIN subjects s ON s.id = l.subject_id"
         " WHERE e.student_id = ?1 AND e.finished_at IS NOT NULL AND (?2 IS NULL OR e.lesson_id = ?2)"
         " ORDER BY e.created_at, e.id",
-        {studentId, lessonId ? QVariant(*lessonId) : QVariant()});
+        { studentId, lessonId ? QVariant(*lessonId) : QVariant() });
 }

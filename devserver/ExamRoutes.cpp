@@ -12,8 +12,8 @@
 
 namespace {
 
-const QStringList kExamTypes = {QStringLiteral("Tutorial Specific"), QStringLiteral("Lower Order"),
-                                QStringLiteral("Medium Order"), QStringLiteral("Higher Order")};
+const QStringList kExamTypes = { QStringLiteral("Tutorial Specific"), QStringLiteral("Lower Order"),
+    QStringLiteral("Medium Order"), QStringLiteral("Higher Order") };
 
 // Every exam carries 100 marks; the score is the share of right answers in percent.
 constexpr int kTotalMarks = 100;
@@ -24,10 +24,11 @@ QJsonArray drawQuestions(Context &ctx, const QJsonObject &lesson, const QString 
     // whole subject's bank of that order.
     return ctx.db.query(
         "SELECT id, question, option1, option2, option3, option4, option5, answer FROM questions"
-        " WHERE exam_type = ?1 AND CASE WHEN ?1 = 'Tutorial Specific' THEN lesson_id = ?2 ELSE subject_id = ?3 END"
+        " WHERE exam_type = ?1 AND CASE WHEN ?1 = 'Tutorial Specific' THEN lesson_id = ?2 ELSE subject_id = "
+        "?3 END"
         " ORDER BY random() LIMIT ?4",
-        {examType, lesson.value("id").toInteger(), lesson.value("subject_id").toInteger(),
-         lesson.value("load_q_per_exam").toInteger()});
+        { examType, lesson.value("id").toInteger(), lesson.value("subject_id").toInteger(),
+            lesson.value("load_q_per_exam").toInteger() });
 }
 
 void createExam(Context &ctx, const httplib::Request &req, httplib::Response &res, const User &user)
@@ -35,7 +36,7 @@ void createExam(Context &ctx, const httplib::Request &req, httplib::Response &re
     const QString examType = formField(req, "exam_type");
     const QJsonObject lesson = ctx.db.queryOne(
         "SELECT id, subject_id, is_exam, load_q_per_exam, passing_marks FROM lessons WHERE id = ?",
-        {formField(req, "tutorial_id").toLongLong()});
+        { formField(req, "tutorial_id").toLongLong() });
     if (lesson.isEmpty()) {
         replyError(res, QStringLiteral("Tutorial not found."));
         return;
@@ -56,14 +57,15 @@ void createExam(Context &ctx, const httplib::Request &req, httplib::Response &re
 
     qint64 examId = -1;
     ctx.db.transaction([&] {
-        examId = ctx.db.exec(
-            "INSERT INTO exams (student_id, lesson_id, exam_type, created_at, passing_marks, number_of_questions)"
-            " VALUES (?, ?, ?, ?, ?, ?)",
-            {user.id, lesson.value("id").toInteger(), examType, nowText(),
-             lesson.value("passing_marks").toInteger(), questions.size()});
+        examId = ctx.db.exec("INSERT INTO exams (student_id, lesson_id, exam_type, created_at, "
+                             "passing_marks, number_of_questions)"
+                             " VALUES (?, ?, ?, ?, ?, ?)",
+            { user.id, lesson.value("id").toInteger(), examType, nowText(),
+                lesson.value("passing_marks").toInteger(), questions.size() });
         for (int i = 0; examId > 0 && i < questions.size(); ++i)
             if (ctx.db.exec("INSERT INTO exam_questions (exam_id, question_id, position) VALUES (?, ?, ?)",
-                            {examId, questions.at(i).toObject().value("id").toInteger(), i}) < 0)
+                    { examId, questions.at(i).toObject().value("id").toInteger(), i })
+                < 0)
                 examId = -1;
         return examId > 0;
     });
@@ -72,12 +74,9 @@ void createExam(Context &ctx, const httplib::Request &req, httplib::Response &re
         return;
     }
     replySuccess(res,
-                 QJsonObject{{"exam_id", examId},
-                             {"tutorial_id", lesson.value("id")},
-                             {"student_id", user.id},
-                             {"exam_type", examType},
-                             {"questions", questions}},
-                 QStringLiteral("Exam created"));
+        QJsonObject { { "exam_id", examId }, { "tutorial_id", lesson.value("id") }, { "student_id", user.id },
+            { "exam_type", examType }, { "questions", questions } },
+        QStringLiteral("Exam created"));
 }
 
 struct Score {
@@ -93,7 +92,7 @@ Score scoreAnswers(Context &ctx, qint64 examId, const QJsonArray &answers)
     const QJsonArray keys = ctx.db.query(
         "SELECT q.id, q.answer FROM exam_questions eq JOIN questions q ON q.id = eq.question_id"
         " WHERE eq.exam_id = ?",
-        {examId});
+        { examId });
     score.questions = int(keys.size());
     QSet<qint64> counted;
     for (const QJsonValue &value : answers) {
@@ -136,7 +135,8 @@ void finishExam(Context &ctx, const httplib::Request &req, httplib::Response &re
     // client submits twice at the same time.
     const bool stored = ctx.db.transaction([&] {
         const QJsonObject exam = ctx.db.queryOne(
-            "SELECT id, passing_marks, finished_at FROM exams WHERE id = ? AND student_id = ?", {examId, user.id});
+            "SELECT id, passing_marks, finished_at FROM exams WHERE id = ? AND student_id = ?",
+            { examId, user.id });
         if (exam.isEmpty()) {
             refusal = QStringLiteral("Exam not found.");
             return false;
@@ -146,13 +146,15 @@ void finishExam(Context &ctx, const httplib::Request &req, httplib::Response &re
             return false;
         }
         score = scoreAnswers(ctx, examId, answers);
-        marks = score.questions > 0 ? int(std::lround(kTotalMarks * double(score.right) / score.questions)) : 0;
+        marks
+            = score.questions > 0 ? int(std::lround(kTotalMarks * double(score.right) / score.questions)) : 0;
         passingMarks = exam.value("passing_marks").toInteger();
         status = marks >= passingMarks ? QStringLiteral("Pass") : QStringLiteral("Fail");
-        return ctx.db.exec("UPDATE exams SET finished_at = ?, right_answers = ?, wrong_answers = ?, exam_number = ?,"
-                           " status = ? WHERE id = ?",
-                           {nowText(), score.right, score.questions - score.right, marks, status, examId})
-               >= 0;
+        return ctx.db.exec(
+                   "UPDATE exams SET finished_at = ?, right_answers = ?, wrong_answers = ?, exam_number = ?,"
+                   " status = ? WHERE id = ?",
+                   { nowText(), score.right, score.questions - score.right, marks, status, examId })
+            >= 0;
     });
     if (!refusal.isEmpty()) {
         replyError(res, refusal);
@@ -164,15 +166,11 @@ void finishExam(Context &ctx, const httplib::Request &req, httplib::Response &re
     }
     const int wrong = score.questions - score.right;
     replySuccess(res,
-                 QJsonObject{{"exam_id", examId},
-                             {"total_number", kTotalMarks},
-                             {"number_of_questions", score.questions},
-                             {"passing_marks", passingMarks},
-                             {"right_answers", score.right},
-                             {"wrong_answers", wrong},
-                             {"exam_number", marks},
-                             {"exam_status", status}},
-                 QStringLiteral("Exam submitted"));
+        QJsonObject { { "exam_id", examId }, { "total_number", kTotalMarks },
+            { "number_of_questions", score.questions }, { "passing_marks", passingMarks },
+            { "right_answers", score.right }, { "wrong_answers", wrong }, { "exam_number", marks },
+            { "exam_status", status } },
+        QStringLiteral("Exam submitted"));
 }
 
 } // namespace
@@ -181,10 +179,8 @@ void registerExamRoutes(httplib::Server &server, Context &ctx)
 {
     using Req = const httplib::Request &;
     using Res = httplib::Response &;
-    server.Post(api("/student/exam/create"), authed(ctx, "student", [&ctx](Req req, Res res, const User &u) {
-        createExam(ctx, req, res, u);
-    }));
-    server.Post(api("/student/exam/finish"), authed(ctx, "student", [&ctx](Req req, Res res, const User &u) {
-        finishExam(ctx, req, res, u);
-    }));
+    server.Post(api("/student/exam/create"),
+        authed(ctx, "student", [&ctx](Req req, Res res, const User &u) { createExam(ctx, req, res, u); }));
+    server.Post(api("/student/exam/finish"),
+        authed(ctx, "student", [&ctx](Req req, Res res, const User &u) { finishExam(ctx, req, res, u); }));
 }

@@ -14,12 +14,13 @@ void replyJson(httplib::Response &res, const QJsonValue &body, int httpStatus)
 
 void replySuccess(httplib::Response &res, const QJsonValue &data, const QString &message)
 {
-    replyJson(res, QJsonObject{{"status", "success"}, {"data", data}, {"message", message}});
+    replyJson(res, QJsonObject { { "status", "success" }, { "data", data }, { "message", message } });
 }
 
 void replyError(httplib::Response &res, const QString &reason, int httpStatus)
 {
-    replyJson(res, QJsonObject{{"status", "error"}, {"data", reason}, {"message", reason}}, httpStatus);
+    replyJson(
+        res, QJsonObject { { "status", "error" }, { "data", reason }, { "message", reason } }, httpStatus);
 }
 
 QString formField(const httplib::Request &req, const char *name)

@@ -8,7 +8,7 @@ QJsonArray subjectCards(Context &ctx, const char *kind, qint64 studentId)
         " (SELECT count(*) FROM exams e JOIN lessons l ON l.id = e.lesson_id"
         "   WHERE l.subject_id = s.id AND e.student_id = ?2 AND e.finished_at IS NOT NULL) AS exam_count"
         " FROM subjects s WHERE s.kind = ?1 ORDER BY s.id",
-        {QString::fromLatin1(kind), studentId});
+        { QString::fromLatin1(kind), studentId });
 }
 
 QJsonArray lessonRecords(Context &ctx, const char *kind, qint64 subjectId)
@@ -22,5 +22,5 @@ QJsonArray lessonRecords(Context &ctx, const char *kind, qint64 subjectId)
         " l.allowed_time, l.load_q_per_exam, l.passing_marks"
         " FROM lessons l JOIN subjects s ON s.id = l.subject_id"
         " WHERE s.kind = ?1 AND s.id = ?2 ORDER BY l.position, l.id",
-        {QString::fromLatin1(kind), subjectId, ctx.mediaUrl()});
+        { QString::fromLatin1(kind), subjectId, ctx.mediaUrl() });
 }

@@ -26,8 +26,10 @@ bool run(const QString &program, const QStringList &arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(path, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "media: %s failed: %s\n", qPrintable(program), process.readAll().trimmed().constData());
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        std::fprintf(
+            stderr, "media: %s failed: %s\n", qPrintable(program), process.readAll().trimmed().constData());
         return false;
     }
     return true;
@@ -36,7 +38,7 @@ bool run(const QString &program, const QStringList &arguments)
 // Each lesson gets its own test picture and tone, so the videos are told apart.
 QString testSource(qint64 lessonId)
 {
-    static const char *const sources[] = {"testsrc", "testsrc2", "smptebars", "rgbtestsrc", "smptehdbars"};
+    static const char *const sources[] = { "testsrc", "testsrc2", "smptebars", "rgbtestsrc", "smptehdbars" };
     return QString::fromLatin1(sources[lessonId % 5]);
 }
 
@@ -44,26 +46,26 @@ bool makeVideo(const QString &out, qint64 lessonId)
 {
     const QString seconds = QString::number(kVideoSeconds);
     return run(QStringLiteral("ffmpeg"),
-               {"-v", "error", "-y",
-                "-f", "lavfi", "-i", testSource(lessonId) + "=size=480x270:rate=25:duration=" + seconds,
-                "-f", "lavfi", "-i", "sine=frequency=" + QString::number(330 + 55 * (lessonId % 7)) + ":duration=" + seconds,
-                "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25",
-                "-c:a", "aac", "-b:a", "64k", "-shortest", "-movflags", "+faststart", "-f", "mp4", out});
+        { "-v", "error", "-y", "-f", "lavfi", "-i",
+            testSource(lessonId) + "=size=480x270:rate=25:duration=" + seconds, "-f", "lavfi", "-i",
+            "sine=frequency=" + QString::number(330 + 55 * (lessonId % 7)) + ":duration=" + seconds, "-c:v",
+            "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-b:a",
+            "64k", "-shortest", "-movflags", "+faststart", "-f", "mp4", out });
 }
 
 bool makeCover(const QString &out, qint64 lessonId)
 {
     return run(QStringLiteral("ffmpeg"),
-               {"-v", "error", "-y", "-f", "lavfi", "-i", testSource(lessonId) + "=size=320x180",
-                "-frames:v", "1", "-c:v", "mjpeg", "-f", "image2", out});
+        { "-v", "error", "-y", "-f", "lavfi", "-i", testSource(lessonId) + "=size=320x180", "-frames:v", "1",
+            "-c:v", "mjpeg", "-f", "image2", out });
 }
 
 bool makeEpisode(const QString &out, const QString &script)
 {
     const QString wav = out + QStringLiteral(".wav");
-    const bool ok = run(QStringLiteral("espeak-ng"), {"-v", "en-us", "-s", "160", "-w", wav, script})
-                    && run(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-i", wav, "-c:a", "libmp3lame",
-                                                      "-b:a", "64k", "-f", "mp3", out});
+    const bool ok = run(QStringLiteral("espeak-ng"), { "-v", "en-us", "-s", "160", "-w", wav, script })
+        && run(QStringLiteral("ffmpeg"),
+            { "-v", "error", "-y", "-i", wav, "-c:a", "libmp3lame", "-b:a", "64k", "-f", "mp3", out });
     QFile::remove(wav);
     return ok;
 }
@@ -73,22 +75,21 @@ QStringList documentLines(const QJsonObject &lesson, bool guide)
     const QString subject = lesson.value("subject_name").toString();
     const QString title = lesson.value("title").toString();
     if (guide)
-        return {QStringLiteral("Subject: %1").arg(subject),
-                QStringLiteral("Before the exam on \"%1\":").arg(title),
-                QStringLiteral("1. Watch the tutorial once without pausing."),
-                QStringLiteral("2. Watch it again and write down every rule it uses."),
-                QStringLiteral("3. Try the worked examples on paper before checking them."),
-                QStringLiteral("4. Take the Lower Order exam first, then the Higher Order one.")};
-    return {QStringLiteral("Subject: %1").arg(subject),
-            QStringLiteral("Tutorial: %1").arg(title),
-            lesson.value("sub_title").toString(),
-            QString(),
-            QStringLiteral("This sheet goes with the video. Keep it open while you watch,"),
-            QStringLiteral("and note the key ideas in your own words.")};
+        return { QStringLiteral("Subject: %1").arg(subject),
+            QStringLiteral("Before the exam on \"%1\":").arg(title),
+            QStringLiteral("1. Watch the tutorial once without pausing."),
+            QStringLiteral("2. Watch it again and write down every rule it uses."),
+            QStringLiteral("3. Try the worked examples on paper before checking them."),
+            QStringLiteral("4. Take the Lower Order exam first, then the Higher Order one.") };
+    return { QStringLiteral("Subject: %1").arg(subject), QStringLiteral("Tutorial: %1").arg(title),
+        lesson.value("sub_title").toString(), QString(),
+        QStringLiteral("This sheet goes with the video. Keep it open while you watch,"),
+        QStringLiteral("and note the key ideas in your own words.") };
 }
 
 // Makes one file through a temporary name, so that only complete files are served.
-void produce(const QString &mediaDir, const QJsonValue &relative, const std::function<bool(const QString &)> &make)
+void produce(
+    const QString &mediaDir, const QJsonValue &relative, const std::function<bool(const QString &)> &make)
 {
     if (!relative.isString())
         return;
@@ -111,7 +112,8 @@ void generateMissingMedia(Context &ctx)
     timer.start();
     const QString dir = ctx.mediaDir();
     const QJsonArray lessons = ctx.db.query(
-        "SELECT l.id, l.title, l.sub_title, l.video, l.audio, l.script, l.cover, l.document, l.resource_guide,"
+        "SELECT l.id, l.title, l.sub_title, l.video, l.audio, l.script, l.cover, l.document, "
+        "l.resource_guide,"
         " s.name AS subject_name FROM lessons l JOIN subjects s ON s.id = l.subject_id ORDER BY l.id");
     for (const QJsonValue &value : lessons) {
         const QJsonObject lesson = value.toObject();
@@ -119,16 +121,15 @@ void generateMissingMedia(Context &ctx)
         const QString title = lesson.value("title").toString();
         produce(dir, lesson.value("video"), [id](const QString &out) { return makeVideo(out, id); });
         produce(dir, lesson.value("cover"), [id](const QString &out) { return makeCover(out, id); });
-        produce(dir, lesson.value("audio"), [&lesson](const QString &out) {
-            return makeEpisode(out, lesson.value("script").toString());
-        });
+        produce(dir, lesson.value("audio"),
+            [&lesson](const QString &out) { return makeEpisode(out, lesson.value("script").toString()); });
         produce(dir, lesson.value("document"), [&](const QString &out) {
             return writeSimplePdf(out, title + QStringLiteral(": Video Aid"), documentLines(lesson, false));
         });
         produce(dir, lesson.value("resource_guide"), [&](const QString &out) {
-            return writeSimplePdf(out, title + QStringLiteral(": Resource Guide"), documentLines(lesson, true));
+            return writeSimplePdf(
+                out, title + QStringLiteral(": Resource Guide"), documentLines(lesson, true));
         });
     }
     std::fprintf(stderr, "media: ready in %.1f s\n", double(timer.elapsed()) / 1000.0);
-    
 }

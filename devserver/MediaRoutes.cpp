@@ -30,23 +30,24 @@ QString imageExtension(const std::string &content)
 void uploadImage(Context &ctx, const httplib::Request &req, httplib::Response &res)
 {
     if (!req.has_file("image")) {
-        replyJson(res, QJsonObject{{"message", "The file part \"image\" is missing."}}, 400);
+        replyJson(res, QJsonObject { { "message", "The file part \"image\" is missing." } }, 400);
         return;
     }
     const std::string &content = req.get_file_value("image").content;
     const QString extension = imageExtension(content);
     if (extension.isEmpty()) {
-        replyJson(res, QJsonObject{{"message", "Only PNG, JPEG, GIF and WebP pictures are accepted."}}, 415);
+        replyJson(
+            res, QJsonObject { { "message", "Only PNG, JPEG, GIF and WebP pictures are accepted." } }, 415);
         return;
     }
     const QString name = randomName() + u'.' + extension;
     QFile file(ctx.uploadsDir() + u'/' + name);
     if (!file.open(QIODevice::WriteOnly)
         || file.write(content.data(), qint64(content.size())) != qint64(content.size())) {
-        replyJson(res, QJsonObject{{"message", "The picture could not be stored."}}, 500);
+        replyJson(res, QJsonObject { { "message", "The picture could not be stored." } }, 500);
         return;
     }
-    replyJson(res, QJsonObject{{"url", ctx.uploadsUrl() + name}});
+    replyJson(res, QJsonObject { { "url", ctx.uploadsUrl() + name } });
 }
 
 } // namespace
@@ -57,16 +58,17 @@ void registerMediaRoutes(httplib::Server &server, Context &ctx)
     QDir().mkpath(ctx.uploadsDir());
     server.set_mount_point("/media", ctx.mediaDir().toStdString());
     server.set_mount_point("/uploads", ctx.uploadsDir().toStdString());
-    const std::pair<const char *, const char *> types[] = {
-        {"mp4", "video/mp4"}, {"mp3", "audio/mpeg"}, {"pdf", "application/pdf"}, {"jpg", "image/jpeg"},
-        {"png", "image/png"}, {"gif", "image/gif"}, {"webp", "image/webp"}};
+    const std::pair<const char *, const char *> types[] = { { "mp4", "video/mp4" }, { "mp3", "audio/mpeg" },
+        { "pdf", "application/pdf" }, { "jpg", "image/jpeg" }, { "png", "image/png" }, { "gif", "image/gif" },
+        { "webp", "image/webp" } };
     for (const auto &[extension, type] : types)
         server.set_file_extension_and_mimetype_mapping(extension, type);
     server.set_file_request_handler([](const httplib::Request &, httplib::Response &res) {
         res.set_header("Cache-Control", kCacheControl);
     });
 
-    const auto upload = [&ctx](const httplib::Request &req, httplib::Response &res) { uploadImage(ctx, req, res); };
+    const auto upload
+        = [&ctx](const httplib::Request &req, httplib::Response &res) { uploadImage(ctx, req, res); };
     // The tutor's setting may name either the short path or the school's upload path.
     server.Post("/upload", upload);
     server.Post(api("/upload_temp_image"), upload);

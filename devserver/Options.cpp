@@ -9,11 +9,11 @@ namespace {
 void printUsage(const char *program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--port N] [--data DIR] [--seed FILE]\n"
-                 "  --port N     port on 127.0.0.1; 0 (default) picks a free one\n"
-                 "  --data DIR   folder for the database, media and uploads (default ./devserver-data)\n"
-                 "  --seed FILE  sample data read when the database is first created\n",
-                 program);
+        "usage: %s [--port N] [--data DIR] [--seed FILE]\n"
+        "  --port N     port on 127.0.0.1; 0 (default) picks a free one\n"
+        "  --data DIR   folder for the database, media and uploads (default ./devserver-data)\n"
+        "  --seed FILE  sample data read when the database is first created\n",
+        program);
 }
 
 } // namespace

@@ -20,13 +20,14 @@ QJsonArray subscriptions(Context &ctx, qint64 parentId)
         " c.login_id"
         " FROM subscriptions s JOIN users c ON c.id = s.student_id LEFT JOIN grades g ON g.id = c.grade_id"
         " WHERE s.parent_id = ? ORDER BY s.id",
-        {parentId});
+        { parentId });
 }
 
 void childExams(Context &ctx, const httplib::Request &req, httplib::Response &res, const User &user)
 {
     const qint64 childId = pathId(req);
-    if (ctx.db.queryOne("SELECT id FROM users WHERE id = ? AND parent_id = ?", {childId, user.id}).isEmpty()) {
+    if (ctx.db.queryOne("SELECT id FROM users WHERE id = ? AND parent_id = ?", { childId, user.id })
+            .isEmpty()) {
         replyError(res, QStringLiteral("This student is not one of your children."));
         return;
     }
@@ -37,11 +38,13 @@ void childExams(Context &ctx, const httplib::Request &req, httplib::Response &re
 std::optional<double> priceAfterVoucher(Context &ctx, const QString &code)
 {
     const double price = ctx.db.queryOne("SELECT value FROM settings WHERE name = 'membership_price'")
-                             .value("value").toString().toDouble();
+                             .value("value")
+                             .toString()
+                             .toDouble();
     if (code.isEmpty())
         return price;
-    const QJsonObject coupon = ctx.db.queryOne("SELECT percent_off FROM coupons WHERE upper(code) = upper(?)",
-                                               {code});
+    const QJsonObject coupon
+        = ctx.db.queryOne("SELECT percent_off FROM coupons WHERE upper(code) = upper(?)", { code });
     if (coupon.isEmpty())
         return std::nullopt;
     const double due = price * double(100 - coupon.value("percent_off").toInteger()) / 100.0;
@@ -50,7 +53,8 @@ std::optional<double> priceAfterVoucher(Context &ctx, const QString &code)
 
 QString firstMissingField(const httplib::Request &req)
 {
-    static const char *const required[] = {"first_name", "last_name", "gender", "user_id", "password", "garde"};
+    static const char *const required[]
+        = { "first_name", "last_name", "gender", "user_id", "password", "garde" };
     for (const char *name : required)
         if (formField(req, name).trimmed().isEmpty())
             return QString::fromLatin1(name);
@@ -64,12 +68,12 @@ void purchaseMembership(Context &ctx, const httplib::Request &req, httplib::Resp
         return;
     }
     const qint64 gradeId = formField(req, "garde").toLongLong();
-    if (ctx.db.queryOne("SELECT id FROM grades WHERE id = ?", {gradeId}).isEmpty()) {
+    if (ctx.db.queryOne("SELECT id FROM grades WHERE id = ?", { gradeId }).isEmpty()) {
         replyError(res, QStringLiteral("Please choose a valid grade."));
         return;
     }
     const QString loginId = formField(req, "user_id").trimmed();
-    if (!ctx.db.queryOne("SELECT id FROM users WHERE login_id = ?1 OR email = ?1", {loginId}).isEmpty()) {
+    if (!ctx.db.queryOne("SELECT id FROM users WHERE login_id = ?1 OR email = ?1", { loginId }).isEmpty()) {
         replyError(res, QStringLiteral("The login id %1 is already taken.").arg(loginId));
         return;
     }
@@ -86,20 +90,23 @@ void purchaseMembership(Context &ctx, const httplib::Request &req, httplib::Resp
     qint64 subscriptionId = -1;
     const bool stored = ctx.db.transaction([&] {
         childId = ctx.db.exec(
-            "INSERT INTO users (role, login_id, password_hash, first_name, last_name, gender, parent_id, grade_id,"
+            "INSERT INTO users (role, login_id, password_hash, first_name, last_name, gender, parent_id, "
+            "grade_id,"
             " address, city) SELECT 'student', ?, ?, ?, ?, ?, id, ?, address, city FROM users WHERE id = ?",
-            {loginId, hashPassword(formField(req, "password")), formField(req, "first_name").trimmed(),
-             formField(req, "last_name").trimmed(), formField(req, "gender"), gradeId, user.id});
+            { loginId, hashPassword(formField(req, "password")), formField(req, "first_name").trimmed(),
+                formField(req, "last_name").trimmed(), formField(req, "gender"), gradeId, user.id });
         if (childId <= 0)
             return false;
         // An unpaid membership waits for the payment hand-off; a fully discounted one is active at once.
-        subscriptionId = ctx.db.exec(
-            "INSERT INTO subscriptions (parent_id, student_id, start_date, end_date, membership_status, pay_by,"
-            " total_amount, payment_status, coupon) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {user.id, childId, dateText(today), dateText(today.addYears(1)),
-             paid ? QStringLiteral("Active") : QStringLiteral("Pending"),
-             paid ? QStringLiteral("Voucher") : QStringLiteral("PayPal"), *due,
-             paid ? QStringLiteral("Paid") : QStringLiteral("Unpaid"), coupon.isEmpty() ? QVariant() : coupon});
+        subscriptionId
+            = ctx.db.exec("INSERT INTO subscriptions (parent_id, student_id, start_date, end_date, "
+                          "membership_status, pay_by,"
+                          " total_amount, payment_status, coupon) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                { user.id, childId, dateText(today), dateText(today.addYears(1)),
+                    paid ? QStringLiteral("Active") : QStringLiteral("Pending"),
+                    paid ? QStringLiteral("Voucher") : QStringLiteral("PayPal"), *due,
+                    paid ? QStringLiteral("Paid") : QStringLiteral("Unpaid"),
+                    coupon.isEmpty() ? QVariant() : coupon });
         return subscriptionId > 0;
     });
     if (!stored) {
@@ -107,12 +114,9 @@ void purchaseMembership(Context &ctx, const httplib::Request &req, httplib::Resp
         return;
     }
     replySuccess(res,
-                 QJsonObject{{"total_amount", *due},
-                             {"currency", "USD"},
-                             {"student_id", childId},
-                             {"subscription_id", subscriptionId},
-                             {"payment_status", paid ? "Paid" : "Unpaid"}},
-                 paid ? QStringLiteral("Membership purchased") : QStringLiteral("Payment required"));
+        QJsonObject { { "total_amount", *due }, { "currency", "USD" }, { "student_id", childId },
+            { "subscription_id", subscriptionId }, { "payment_status", paid ? "Paid" : "Unpaid" } },
+        paid ? QStringLiteral("Membership purchased") : QStringLiteral("Payment required"));
 }
 
 } // namespace
@@ -124,10 +128,9 @@ void registerParentRoutes(httplib::Server &server, Context &ctx)
     server.Get(api("/parent/subscriptions"), authed(ctx, "parent", [&ctx](Req, Res res, const User &u) {
         replySuccess(res, subscriptions(ctx, u.id));
     }));
-    server.Get(api(R"(/parent/exams/(\d+))"), authed(ctx, "parent", [&ctx](Req req, Res res, const User &u) {
-        childExams(ctx, req, res, u);
-    }));
-    server.Post(api("/parent/purchase-membership"), authed(ctx, "parent", [&ctx](Req req, Res res, const User &u) {
-        purchaseMembership(ctx, req, res, u);
-    }));
+    server.Get(api(R"(/parent/exams/(\d+))"),
+        authed(ctx, "parent", [&ctx](Req req, Res res, const User &u) { childExams(ctx, req, res, u); }));
+    server.Post(api("/parent/purchase-membership"),
+        authed(ctx, "parent",
+            [&ctx](Req req, Res res, const User &u) { purchaseMembership(ctx, req, res, u); }));
 }

@@ -11,22 +11,22 @@ void registerProbeRoutes(httplib::Server &server, Context &ctx)
         if (ctx.offline) {
             res.status = 503;
             res.set_content("<!doctype html><title>Offline</title><p>The demo server is playing offline.</p>",
-                            "text/html");
+                "text/html");
             return;
         }
         res.set_content("<!doctype html><title>Kestrune</title><p>Online.</p>", "text/html");
     });
     server.Post("/admin/offline", [&ctx](const httplib::Request &req, httplib::Response &res) {
         if (req.remote_addr != "127.0.0.1" && req.remote_addr != "::1") {
-            replyJson(res, QJsonObject{{"message", "Only local callers may switch the probe."}}, 403);
+            replyJson(res, QJsonObject { { "message", "Only local callers may switch the probe." } }, 403);
             return;
         }
         const std::string on = req.get_param_value("on");
         if (on != "0" && on != "1") {
-            replyJson(res, QJsonObject{{"message", "Use ?on=1 or ?on=0."}}, 400);
+            replyJson(res, QJsonObject { { "message", "Use ?on=1 or ?on=0." } }, 400);
             return;
         }
         ctx.offline = on == "1";
-        replyJson(res, QJsonObject{{"offline", bool(ctx.offline)}});
+        replyJson(res, QJsonObject { { "offline", bool(ctx.offline) } });
     });
 }

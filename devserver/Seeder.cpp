@@ -26,12 +26,13 @@ bool seedUsers(Database &db, const QJsonObject &seed)
 {
     for (const QJsonValue &value : seed.value("users").toArray()) {
         const QJsonObject u = value.toObject();
-        if (db.exec("INSERT INTO users (id, role, login_id, email, password_hash, first_name, last_name, gender,"
-                    " address, city, parent_id, grade_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {field(u, "id"), field(u, "role"), field(u, "login_id"), field(u, "email"),
-                     hashPassword(u.value("password").toString()), field(u, "first_name"), field(u, "last_name"),
-                     field(u, "gender"), field(u, "address"), field(u, "city"), field(u, "parent_id"),
-                     field(u, "grade_id")})
+        if (db.exec(
+                "INSERT INTO users (id, role, login_id, email, password_hash, first_name, last_name, gender,"
+                " address, city, parent_id, grade_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                { field(u, "id"), field(u, "role"), field(u, "login_id"), field(u, "email"),
+                    hashPassword(u.value("password").toString()), field(u, "first_name"),
+                    field(u, "last_name"), field(u, "gender"), field(u, "address"), field(u, "city"),
+                    field(u, "parent_id"), field(u, "grade_id") })
             < 0)
             return false;
     }
@@ -46,17 +47,19 @@ bool seedLessons(Database &db, const QJsonObject &subject)
         const QJsonObject l = value.toObject();
         const QString id = QString::number(l.value("id").toInteger());
         const QString stem = (podcast ? QStringLiteral("episode-") : QStringLiteral("lesson-")) + id;
-        if (db.exec("INSERT INTO lessons (id, subject_id, position, title, sub_title, video, audio, script, cover,"
+        if (db.exec("INSERT INTO lessons (id, subject_id, position, title, sub_title, video, audio, script, "
+                    "cover,"
                     " document, resource_guide, is_exam, allowed_time, load_q_per_exam, passing_marks)"
                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {field(l, "id"), field(subject, "id"), position++, field(l, "title"), field(l, "sub_title"),
-                     podcast ? QVariant() : QVariant(QStringLiteral("videos/%1.mp4").arg(stem)),
-                     podcast ? QVariant(QStringLiteral("audio/%1.mp3").arg(stem)) : QVariant(),
-                     field(l, "script"), QStringLiteral("covers/%1.jpg").arg(stem),
-                     mediaPath(l, "document", QStringLiteral("documents/%1-video-aid.pdf").arg(stem)),
-                     mediaPath(l, "resource_guide", QStringLiteral("documents/%1-resource-guide.pdf").arg(stem)),
-                     l.value("is_exam").toInt(), field(l, "allowed_time"), field(l, "load_q_per_exam"),
-                     field(l, "passing_marks")})
+                { field(l, "id"), field(subject, "id"), position++, field(l, "title"), field(l, "sub_title"),
+                    podcast ? QVariant() : QVariant(QStringLiteral("videos/%1.mp4").arg(stem)),
+                    podcast ? QVariant(QStringLiteral("audio/%1.mp3").arg(stem)) : QVariant(),
+                    field(l, "script"), QStringLiteral("covers/%1.jpg").arg(stem),
+                    mediaPath(l, "document", QStringLiteral("documents/%1-video-aid.pdf").arg(stem)),
+                    mediaPath(
+                        l, "resource_guide", QStringLiteral("documents/%1-resource-guide.pdf").arg(stem)),
+                    l.value("is_exam").toInt(), field(l, "allowed_time"), field(l, "load_q_per_exam"),
+                    field(l, "passing_marks") })
             < 0)
             return false;
     }
@@ -68,7 +71,7 @@ bool seedSubjects(Database &db, const QJsonObject &seed)
     for (const QJsonValue &value : seed.value("subjects").toArray()) {
         const QJsonObject s = value.toObject();
         if (db.exec("INSERT INTO subjects (id, kind, name, grade_id) VALUES (?, ?, ?, ?)",
-                    {field(s, "id"), field(s, "kind"), field(s, "name"), field(s, "grade_id")})
+                { field(s, "id"), field(s, "kind"), field(s, "name"), field(s, "grade_id") })
                 < 0
             || !seedLessons(db, s))
             return false;
@@ -83,16 +86,18 @@ bool seedQuestions(Database &db, const QJsonObject &seed)
     for (const QJsonValue &value : seed.value("questions").toArray()) {
         const QJsonObject q = value.toObject();
         const QJsonArray options = q.value("options").toArray();
-        QVariantList params = {field(q, "lesson_id"), field(q, "subject_id"), field(q, "exam_type"),
-                               field(q, "question")};
+        QVariantList params
+            = { field(q, "lesson_id"), field(q, "subject_id"), field(q, "exam_type"), field(q, "question") };
         for (int i = 0; i < 5; ++i)
             params.append(i < options.size() ? options.at(i).toVariant() : QVariant());
         params.append(QStringLiteral("option%1").arg(q.value("answer").toInt()));
-        if (db.exec("INSERT INTO questions (subject_id, lesson_id, exam_type, question, option1, option2, option3,"
+        if (db.exec("INSERT INTO questions (subject_id, lesson_id, exam_type, question, option1, option2, "
+                    "option3,"
                     " option4, option5, answer)"
-                    " VALUES (coalesce((SELECT subject_id FROM lessons WHERE id = ?1), ?2), ?1, ?3, ?4, ?5, ?6, ?7, ?8,"
+                    " VALUES (coalesce((SELECT subject_id FROM lessons WHERE id = ?1), ?2), ?1, ?3, ?4, ?5, "
+                    "?6, ?7, ?8,"
                     " ?9, ?10)",
-                    params)
+                params)
             < 0)
             return false;
     }
@@ -107,12 +112,13 @@ bool seedExams(Database &db, const QJsonObject &seed)
         const int questions = e.value("number_of_questions").toInt();
         const int right = e.value("right_answers").toInt();
         const int marks = questions > 0 ? int(std::lround(100.0 * right / questions)) : 0;
-        if (db.exec("INSERT INTO exams (student_id, lesson_id, exam_type, created_at, finished_at, passing_marks,"
-                    " number_of_questions, right_answers, wrong_answers, exam_number, status)"
-                    " SELECT ?1, id, ?2, ?3, ?3, passing_marks, ?4, ?5, ?6, ?7,"
-                    " CASE WHEN ?7 >= passing_marks THEN 'Pass' ELSE 'Fail' END FROM lessons WHERE id = ?8",
-                    {field(e, "student_id"), field(e, "exam_type"), field(e, "created_at"), questions, right,
-                     questions - right, marks, field(e, "lesson_id")})
+        if (db.exec(
+                "INSERT INTO exams (student_id, lesson_id, exam_type, created_at, finished_at, passing_marks,"
+                " number_of_questions, right_answers, wrong_answers, exam_number, status)"
+                " SELECT ?1, id, ?2, ?3, ?3, passing_marks, ?4, ?5, ?6, ?7,"
+                " CASE WHEN ?7 >= passing_marks THEN 'Pass' ELSE 'Fail' END FROM lessons WHERE id = ?8",
+                { field(e, "student_id"), field(e, "exam_type"), field(e, "created_at"), questions, right,
+                    questions - right, marks, field(e, "lesson_id") })
             < 0)
             return false;
     }
@@ -122,21 +128,23 @@ bool seedExams(Database &db, const QJsonObject &seed)
 bool seedTables(Database &db, const QJsonObject &seed)
 {
     db.exec("INSERT INTO settings (name, value) VALUES ('membership_price', ?)",
-            {QString::number(seed.value("membership_price").toDouble(), 'f', 2)});
+        { QString::number(seed.value("membership_price").toDouble(), 'f', 2) });
     for (const QJsonValue &value : seed.value("grades").toArray())
-        db.exec("INSERT INTO grades (id, name) VALUES (?, ?)", {field(value.toObject(), "id"), field(value.toObject(), "name")});
+        db.exec("INSERT INTO grades (id, name) VALUES (?, ?)",
+            { field(value.toObject(), "id"), field(value.toObject(), "name") });
     for (const QJsonValue &value : seed.value("coupons").toArray())
         db.exec("INSERT INTO coupons (code, percent_off) VALUES (?, ?)",
-                {field(value.toObject(), "code"), field(value.toObject(), "percent_off")});
+            { field(value.toObject(), "code"), field(value.toObject(), "percent_off") });
     if (!seedUsers(db, seed) || !seedSubjects(db, seed) || !seedQuestions(db, seed) || !seedExams(db, seed))
         return false;
     for (const QJsonValue &value : seed.value("subscriptions").toArray()) {
         const QJsonObject s = value.toObject();
-        if (db.exec("INSERT INTO subscriptions (parent_id, student_id, start_date, end_date, membership_status,"
-                    " pay_by, total_amount, payment_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                    {field(s, "parent_id"), field(s, "student_id"), field(s, "start_date"), field(s, "end_date"),
-                     field(s, "membership_status"), field(s, "pay_by"), field(s, "total_amount"),
-                     field(s, "payment_status")})
+        if (db.exec(
+                "INSERT INTO subscriptions (parent_id, student_id, start_date, end_date, membership_status,"
+                " pay_by, total_amount, payment_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                { field(s, "parent_id"), field(s, "student_id"), field(s, "start_date"), field(s, "end_date"),
+                    field(s, "membership_status"), field(s, "pay_by"), field(s, "total_amount"),
+                    field(s, "payment_status") })
             < 0)
             return false;
     }

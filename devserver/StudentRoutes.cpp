@@ -24,7 +24,7 @@ QJsonArray profile(Context &ctx, qint64 studentId)
         " LEFT JOIN subscriptions sub ON sub.id ="
         "   (SELECT id FROM subscriptions WHERE student_id = c.id ORDER BY end_date DESC LIMIT 1)"
         " WHERE c.id = ?",
-        {studentId});
+        { studentId });
 }
 
 // Stores an activity event: the event key plus every other field as sent.
@@ -44,8 +44,8 @@ void addActivity(Context &ctx, const httplib::Request &req, httplib::Response &r
             fields.insert(QString::fromStdString(name), QString::fromStdString(value));
     const qint64 id = ctx.db.exec(
         "INSERT INTO activity (user_id, event_key, fields, created_at) VALUES (?, ?, ?, ?)",
-        {user.id, key, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)), nowText()});
-    replySuccess(res, QJsonObject{{"id", id}}, QStringLiteral("Activity recorded"));
+        { user.id, key, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)), nowText() });
+    replySuccess(res, QJsonObject { { "id", id } }, QStringLiteral("Activity recorded"));
 }
 
 void addFeedback(Context &ctx, const httplib::Request &req, httplib::Response &res, const User &user)
@@ -55,10 +55,10 @@ void addFeedback(Context &ctx, const httplib::Request &req, httplib::Response &r
         replyError(res, QStringLiteral("Please write your feedback."));
         return;
     }
-    const qint64 id = ctx.db.exec(
-        "INSERT INTO feedback (user_id, tutorial_id, feedback, created_at) VALUES (?, ?, ?, ?)",
-        {user.id, formField(req, "tutorial_id"), text, nowText()});
-    replySuccess(res, QJsonObject{{"id", id}}, QStringLiteral("Thank you for your feedback"));
+    const qint64 id
+        = ctx.db.exec("INSERT INTO feedback (user_id, tutorial_id, feedback, created_at) VALUES (?, ?, ?, ?)",
+            { user.id, formField(req, "tutorial_id"), text, nowText() });
+    replySuccess(res, QJsonObject { { "id", id } }, QStringLiteral("Thank you for your feedback"));
 }
 
 QJsonArray averageScores(Context &ctx, qint64 studentId)
@@ -70,7 +70,7 @@ QJsonArray averageScores(Context &ctx, qint64 studentId)
         " FROM exams e JOIN lessons l ON l.id = e.lesson_id JOIN subjects s ON s.id = l.subject_id"
         " WHERE e.student_id = ? AND e.finished_at IS NOT NULL"
         " GROUP BY s.id ORDER BY s.id",
-        {studentId});
+        { studentId });
 }
 
 } // namespace
@@ -81,34 +81,33 @@ void registerStudentRoutes(httplib::Server &server, Context &ctx)
     using Res = httplib::Response &;
     const char *student = "student";
 
-    server.Post(api("/student/activity/add"), authed(ctx, student, [&ctx](Req req, Res res, const User &u) {
-        addActivity(ctx, req, res, u);
-    }));
-    server.Post(api("/student/feedback"), authed(ctx, student, [&ctx](Req req, Res res, const User &u) {
-        addFeedback(ctx, req, res, u);
-    }));
-    server.Get(api("/student/my-profile"), authed(ctx, student, [&ctx](Req, Res res, const User &u) {
-        replySuccess(res, profile(ctx, u.id));
-    }));
+    server.Post(api("/student/activity/add"),
+        authed(ctx, student, [&ctx](Req req, Res res, const User &u) { addActivity(ctx, req, res, u); }));
+    server.Post(api("/student/feedback"),
+        authed(ctx, student, [&ctx](Req req, Res res, const User &u) { addFeedback(ctx, req, res, u); }));
+    server.Get(api("/student/my-profile"),
+        authed(ctx, student, [&ctx](Req, Res res, const User &u) { replySuccess(res, profile(ctx, u.id)); }));
     server.Get(api("/student/subject-list"), authed(ctx, student, [&ctx](Req, Res res, const User &u) {
         replySuccess(res, subjectCards(ctx, "tutorial", u.id));
     }));
     server.Get(api("/student/podcast-list"), authed(ctx, student, [&ctx](Req, Res res, const User &u) {
         replySuccess(res, subjectCards(ctx, "podcast", u.id));
     }));
-    server.Get(api(R"(/student/tutorials/(\d+))"), authed(ctx, student, [&ctx](Req req, Res res, const User &) {
-        replySuccess(res, lessonRecords(ctx, "tutorial", pathId(req)));
-    }));
+    server.Get(
+        api(R"(/student/tutorials/(\d+))"), authed(ctx, student, [&ctx](Req req, Res res, const User &) {
+            replySuccess(res, lessonRecords(ctx, "tutorial", pathId(req)));
+        }));
     server.Get(api(R"(/student/podcasts/information/(\d+))"),
-               authed(ctx, student, [&ctx](Req req, Res res, const User &) {
-                   replySuccess(res, lessonRecords(ctx, "podcast", pathId(req)));
-               }));
+        authed(ctx, student, [&ctx](Req req, Res res, const User &) {
+            replySuccess(res, lessonRecords(ctx, "podcast", pathId(req)));
+        }));
     server.Get(api("/student/exam/history"), authed(ctx, student, [&ctx](Req, Res res, const User &u) {
         replySuccess(res, examHistory(ctx, u.id));
     }));
-    server.Get(api(R"(/student/exam/history/(\d+))"), authed(ctx, student, [&ctx](Req req, Res res, const User &u) {
-        replySuccess(res, examHistory(ctx, u.id, pathId(req)));
-    }));
+    server.Get(
+        api(R"(/student/exam/history/(\d+))"), authed(ctx, student, [&ctx](Req req, Res res, const User &u) {
+            replySuccess(res, examHistory(ctx, u.id, pathId(req)));
+        }));
     server.Get(api("/student/exam/average-scores"), authed(ctx, student, [&ctx](Req, Res res, const User &u) {
         replySuccess(res, averageScores(ctx, u.id));
     }));
