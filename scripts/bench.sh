@@ -19,3 +19,8 @@ for bench in build/bench/*/bench_*; do
   echo "== $(basename "$bench")"
   "$bench"
 done
+# The idle benchmark drives the real app on a display and session bus of its own.
+if [ $# -eq 0 ] || [[ "bench_idle" == *"$1"* ]]; then
+  echo "== bench_idle"
+  cmake --build build --target bench_idle
+fi
