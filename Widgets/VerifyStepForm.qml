@@ -26,14 +26,21 @@ Page {
             width: parent.width
             spacing: 0
 
-            LottieAnimation {
-                id: animation
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: form.width
-                Layout.preferredHeight: form.width * 0.45
-                source: "qrc:/assets/Data/dataSignin2.json"
-                loops: LottieAnimation.Infinite
-                autoPlay: true
+            // The animation spans the window's width as far as 45 % of its height allows,
+            // so that the form below stays in view.
+            Item {
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(form.height * 0.45, width * 0.75)
+
+                LottieAnimation {
+                    anchors.centerIn: parent
+                    width: implicitWidth
+                    height: implicitHeight
+                    scale: implicitWidth > 0 ? Math.min(parent.width / implicitWidth, parent.height / implicitHeight) : 1
+                    source: "qrc:/assets/Data/dataSignin2.json"
+                    loops: LottieAnimation.Infinite
+                    autoPlay: true
+                }
             }
 
             Label {
@@ -54,6 +61,8 @@ Page {
                 placeholderText: form.hint
                 inputMethodHints: form.fieldInputHints
                 leftPadding: 44
+                topPadding: 0
+                bottomPadding: 0
                 verticalAlignment: TextInput.AlignVCenter
                 focus: true
                 Accessible.name: form.hint

@@ -91,6 +91,37 @@ private slots:
         QVERIFY(loader->property("source").toUrl().path().endsWith(QLatin1String("Student/Dashboard.qml")));
     }
 
+    // SignIn -> forgot -> veryfy -> a new, empty SignIn; nothing typed is kept.
+    void forgotPathLeadsBackToAnEmptySignIn()
+    {
+        QQmlApplicationEngine engine;
+        TestQml::prepare(engine);
+        auto *window = qobject_cast<QQuickWindow *>(AppStartup::loadShell(engine));
+        QVERIFY(window);
+        AppStartup::placeAndShow(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("SignIn"));
+        QQuickItem *email = nullptr;
+        QTRY_VERIFY((email = findItem(window, "emailField")));
+        email->setProperty("text", QStringLiteral("typed@before.test"));
+
+        const struct {
+            const char *tap;
+            const char *next;
+        } steps[] = { { "forgotLink", "forgot" }, { "verifyButtonLabel", "veryfy" },
+            { "verifyButtonLabel", "SignIn" } };
+        for (const auto &step : steps) {
+            QQuickItem *target = nullptr;
+            QTRY_VERIFY((target = findItem(window, step.tap)) && target->isVisible());
+            QTest::qWait(400); // let the page transition settle before tapping
+            click(window, findItem(window, step.tap));
+            QTRY_COMPARE(Navigator::instance()->currentScreen(), QString::fromLatin1(step.next));
+            QCOMPARE(Navigator::instance()->depth(), 1);
+        }
+        QTRY_VERIFY((email = findItem(window, "emailField")));
+        QCOMPARE(email->property("text").toString(), QString());
+    }
+
     void overlayBlocksClicksWhileShown()
     {
         QQmlEngine engine;
