@@ -226,7 +226,8 @@ QCoro::Task<bool> RestClient::checkInternetConnection() const
 
 QCoro::Task<LiveResponse> RestClient::sendLiveRequest(QString endpoint, QMap<QString, QString> headers) const
 {
-    co_return co_await answerOf(NetworkAccess::manager().get(requestFor(m_baseUrl + endpoint, headers)));
+    QNetworkReply *reply = NetworkAccess::manager().get(requestFor(m_baseUrl + endpoint, headers));
+    co_return co_await answerOf(reply);
 }
 
 QCoro::Task<void> RestClient::cacheResponse(QString endpoint, QByteArray body) const
@@ -244,7 +245,8 @@ QCoro::Task<std::optional<QString>> RestClient::getCachedResponse(QString endpoi
 {
     QString path;
     try {
-        path = co_await FileCache::instance().getOrFetch(ResponseCache::keyFor(m_baseUrl, endpoint));
+        const QString key = ResponseCache::keyFor(m_baseUrl, endpoint);
+        path = co_await FileCache::instance().getOrFetch(key);
     } catch (const std::exception &error) {
         Console::line(QStringLiteral("Error reading cached data: ") + messageOf(error));
         co_return std::nullopt;

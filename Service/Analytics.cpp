@@ -11,5 +11,6 @@ QCoro::Task<void> Analytics::logEvent(QString key, FormFields payload)
     payload.set(QStringLiteral("user_id"), user.userId.value_or(absent));
     payload.set(QStringLiteral("key"), key);
     // The server's answer is not read: a non-200 status has already been printed.
-    co_await RestClient().authPost(QStringLiteral("/student/activity/add"), payload);
+    const RestClient client;
+    co_await client.authPost(QStringLiteral("/student/activity/add"), payload);
 }

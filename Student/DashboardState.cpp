@@ -90,7 +90,8 @@ Course DashboardState::courseFrom(const QVariant &record)
 QCoro::Task<QList<Course>> DashboardState::getSubjectList()
 {
     try {
-        const QVariant answer = co_await RestClient().authGet(QStringLiteral("/student/subject-list"));
+        const RestClient client;
+        const QVariant answer = co_await client.authGet(QStringLiteral("/student/subject-list"));
         Console::line(QStringLiteral("API Response: ") + JsonText::of(answer));
         if (!answer.isValid() || answer.isNull()) {
             RestClient::error(

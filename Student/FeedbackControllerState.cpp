@@ -43,7 +43,8 @@ QCoro::Task<bool> FeedbackControllerState::send()
     QPointer<FeedbackControllerState> self(this);
     QVariant answer;
     try {
-        answer = co_await RestClient().authPost(QStringLiteral("/student/feedback"), fields);
+        const RestClient client;
+        answer = co_await client.authPost(QStringLiteral("/student/feedback"), fields);
     } catch (const RestError &error) {
         Console::line(QStringLiteral("Feedback not sent: ") + error.message());
         co_return false;

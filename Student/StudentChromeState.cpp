@@ -120,7 +120,8 @@ QCoro::Task<void> StudentChromeState::probe(Fetch *fetch)
 {
     QPointer<Fetch> guard(fetch);
     const int ticket = fetch->start();
-    const bool online = co_await RestClient().checkInternetConnection();
+    const RestClient client;
+    const bool online = co_await client.checkInternetConnection();
     if (guard)
         guard->finish(ticket, online);
 }
@@ -135,7 +136,8 @@ QCoro::Task<bool> StudentChromeState::logout()
     QPointer<StudentChromeState> self(this);
     try {
         // Posted while the credentials are still there, so it names the student.
-        co_await Analytics().logEvent(QStringLiteral("logout"));
+        Analytics analytics;
+        co_await analytics.logEvent(QStringLiteral("logout"));
     } catch (const RestError &error) {
         Console::line(
             QStringLiteral("Sign-out stopped, the logout event could not be sent: ") + error.message());

@@ -40,7 +40,8 @@ void StudentProfileState::load()
 {
     [](QPointer<Fetch> fetch) -> QCoro::Task<void> {
         const int ticket = fetch->start();
-        const QVariant answer = co_await RestClient().authGet(QStringLiteral("/student/my-profile"));
+        const RestClient client;
+        const QVariant answer = co_await client.authGet(QStringLiteral("/student/my-profile"));
         if (!fetch)
             co_return;
         if (const auto shown = sectionsOf(answer))
