@@ -78,6 +78,12 @@ class DemoServer:
         for line in self.process.stdout:
             self.lines.append(line.strip())
 
+    def set_offline(self, offline):
+        """Makes the connectivity probe page fail (offline) or answer again."""
+        import urllib.request
+        request = urllib.request.Request(f"{self.origin}/admin/offline?on={int(offline)}", data=b"", method="POST")
+        urllib.request.urlopen(request, timeout=5).close()
+
     def received(self, method, path):
         """How many requests `METHOD path` the server has logged."""
         return sum(1 for line in self.lines if line.startswith(f"{method} {path} "))
@@ -130,6 +136,37 @@ class App:
             self.process.terminate()
             self.process.wait(10)
         self.log.close()
+
+    def _showing(self, name):
+        """The first on-screen accessible named exactly `name`, or None."""
+        import pyatspi
+
+        def walk(node, depth=0):
+            if node is None or depth > 60:
+                return None
+            try:
+                if depth > 1 and not node.getState().contains(pyatspi.STATE_SHOWING):
+                    return None
+                if node.name == name:
+                    return node
+                for index in range(node.childCount):
+                    found = walk(node.getChildAtIndex(index), depth + 1)
+                    if found:
+                        return found
+            except Exception:  # the tree changes under us while screens come and go
+                return None
+            return None
+
+        return walk(self.accessible)
+
+    def press(self, name):
+        """Clicks the middle of the on-screen control named `name`, found through the
+        accessibility tree."""
+        import pyatspi
+        node = wait_for(f"a control named {name!r}", lambda: self._showing(name))
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                        "click", "1"], check=True)
 
     def names(self):
         """Every accessible name on screen, as a list of texts (hidden items left out)."""

@@ -54,6 +54,36 @@ class AccountsEndToEnd(unittest.TestCase):
         finally:
             app.stop()
 
+    def test_student_reads_from_cache_offline_and_signs_out(self):
+        home = os.path.join(self.folder, "offline")
+        app = self.sign_in(home, "student@kestrune.test", "student123")
+        try:
+            app.wait_until_shows("Mathematics")
+            self.server.set_offline(True)
+            lists = self.server.received("GET", "/crm/api/student/subject-list")
+            app.press("Podcasts")
+            wait_for("the subjects to go", lambda: not app.shows("Mathematics"))
+            app.press("Subjects")
+            app.wait_until_shows("Mathematics", "Physics")
+            # Offline the list came from the cache: the server saw no new request for it.
+            self.assertEqual(self.server.received("GET", "/crm/api/student/subject-list"), lists)
+            self.server.set_offline(False)
+
+            events = self.server.received("POST", "/crm/api/student/activity/add")
+            app.press("log")
+            app.press("Log Out")
+            app.wait_until_shows("Enter Your Email or ID", "SIGN IN")
+            self.assertEqual(self.server.received("POST", "/crm/api/student/activity/add"), events + 1)
+        finally:
+            self.server.set_offline(False)
+            app.stop()
+
+        app = App(APP, home, self.server).start()
+        try:
+            app.wait_until_shows("SIGN IN")
+        finally:
+            app.stop()
+
     def test_parent_reaches_the_parent_home(self):
         app = self.sign_in(os.path.join(self.folder, "parent"), "parent@kestrune.test", "parent123")
         try:
