@@ -1,20 +1,19 @@
 #pragma once
+#include "SharedSingleton.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
-
 // State of the root loader overlay that covers the whole window during long server
 // calls. Shown and hidden at once; the overlay item in the shell binds to `shown`.
-class LoaderOverlay : public QObject {
+class LoaderOverlay : public QObject, public SharedSingleton<LoaderOverlay> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
 public:
-    static LoaderOverlay *instance();
-    static LoaderOverlay *create(QQmlEngine *, QJSEngine *);
+    using SharedSingleton::create;
+    using SharedSingleton::instance;
 
     bool isShown() const { return m_shown; }
     Q_INVOKABLE void show() { setShown(true); }
@@ -24,7 +23,7 @@ signals:
     void shownChanged();
 
 private:
-    // Private, so that QML takes the shared instance from create() instead of making its own.
+    friend SharedSingleton<LoaderOverlay>;
     LoaderOverlay() = default;
     void setShown(bool shown);
     bool m_shown = false;

@@ -1,19 +1,6 @@
 #include "Navigator.h"
 
-#include <QJSEngine>
 #include <QUrl>
-
-Navigator *Navigator::instance()
-{
-    static Navigator *navigator = new Navigator;
-    return navigator;
-}
-
-Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-    return instance();
-}
 
 QUrl Navigator::screenUrl(const QString &screen)
 {

@@ -1,25 +1,24 @@
 #pragma once
+#include "SharedSingleton.h"
+
 #include <QObject>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
-class QQmlEngine;
-class QJSEngine;
-
 // The one way screens move: C++ state and QML ask the navigator, and the window
 // shell carries it out on its StackView. Screens are named by their path in the
 // module without the extension, e.g. "Student/MainNav" or "SignIn".
-class Navigator : public QObject {
+class Navigator : public QObject, public SharedSingleton<Navigator> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString currentScreen READ currentScreen NOTIFY currentScreenChanged)
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 public:
-    static Navigator *instance();
-    static Navigator *create(QQmlEngine *, QJSEngine *);
+    using SharedSingleton::create;
+    using SharedSingleton::instance;
 
     // The qrc URL of a screen's QML file.
     Q_INVOKABLE static QUrl screenUrl(const QString &screen);
@@ -47,7 +46,7 @@ signals:
     void depthChanged();
 
 private:
-    // Private, so that QML takes the shared instance from create() instead of making its own.
+    friend SharedSingleton<Navigator>;
     Navigator() = default;
     void later(std::function<void()> request);
 

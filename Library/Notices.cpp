@@ -2,20 +2,6 @@
 
 #include "Console.h"
 
-#include <QJSEngine>
-
-Notices *Notices::instance()
-{
-    static Notices *notices = new Notices;
-    return notices;
-}
-
-Notices *Notices::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-    return instance();
-}
-
 void Notices::error(const QString &text)
 {
     Console::line(QStringLiteral("ERROR: ") + text);

@@ -1,13 +1,12 @@
 #pragma once
+#include "SharedSingleton.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
-
 // Short user notices: each one is a console line and a non-blocking toast.
 // The toast host of the window shell listens to `shown`.
-class Notices : public QObject {
+class Notices : public QObject, public SharedSingleton<Notices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -15,8 +14,8 @@ public:
     enum Kind { Error, Success };
     Q_ENUM(Kind)
 
-    static Notices *instance();
-    static Notices *create(QQmlEngine *, QJSEngine *);
+    using SharedSingleton::create;
+    using SharedSingleton::instance;
 
     // "ERROR: " + text on the console, and a toast.
     static void error(const QString &text);
@@ -27,6 +26,6 @@ signals:
     void shown(Notices::Kind kind, const QString &text);
 
 private:
-    // Private, so that QML takes the shared instance from create() instead of making its own.
+    friend SharedSingleton<Notices>;
     Notices() = default;
 };

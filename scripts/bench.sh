@@ -14,7 +14,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 for bench in build/bench/*/bench_*; do
   case "$bench" in *_app|*_blank|*.*) continue ;; esac
-  [ -x "$bench" ] || continue
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
   [ $# -gt 0 ] && [[ ! "$bench" == *"$1"* ]] && continue
   echo "== $(basename "$bench")"
   "$bench"

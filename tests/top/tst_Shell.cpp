@@ -32,6 +32,17 @@ private:
         return findItem(window->contentItem(), QString::fromLatin1(name));
     }
 
+    // The app's window as start-up shows it; nullptr when it does not come up.
+    static QQuickWindow *openShell(QQmlApplicationEngine &engine)
+    {
+        TestQml::prepare(engine);
+        auto *window = qobject_cast<QQuickWindow *>(AppStartup::loadShell(engine));
+        if (!window)
+            return nullptr;
+        AppStartup::placeAndShow(window);
+        return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+
     static void click(QQuickWindow *window, QQuickItem *item)
     {
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -67,11 +78,8 @@ private slots:
     void switchingTabsBuildsTheTabScreenAfresh()
     {
         QQmlApplicationEngine engine;
-        TestQml::prepare(engine);
-        auto *window = qobject_cast<QQuickWindow *>(AppStartup::loadShell(engine));
+        QQuickWindow *window = openShell(engine);
         QVERIFY(window);
-        AppStartup::placeAndShow(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
 
         Navigator::instance()->replaceAll(QStringLiteral("Student/MainNav"));
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Student/MainNav"));
@@ -95,11 +103,8 @@ private slots:
     void forgotPathLeadsBackToAnEmptySignIn()
     {
         QQmlApplicationEngine engine;
-        TestQml::prepare(engine);
-        auto *window = qobject_cast<QQuickWindow *>(AppStartup::loadShell(engine));
+        QQuickWindow *window = openShell(engine);
         QVERIFY(window);
-        AppStartup::placeAndShow(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("SignIn"));
         QQuickItem *email = nullptr;
         QTRY_VERIFY((email = findItem(window, "emailField")));
