@@ -4,4 +4,4 @@ include(GNUInstallDirs)
 install(TARGETS kestrune-desktop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/kestrune-desktop.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES assets/Images/kestrune-desktop.svg
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps OPTIONAL)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
