@@ -161,10 +161,18 @@ class App:
 
     def press(self, name):
         """Clicks the middle of the on-screen control named `name`, found through the
-        accessibility tree."""
+        accessibility tree, once it has stopped moving (sheets slide in)."""
         import pyatspi
         node = wait_for(f"a control named {name!r}", lambda: self._showing(name))
-        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        def settled_box():
+            first = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            time.sleep(0.15)
+            second = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            same = (first.x, first.y, first.width, first.height) == (second.x, second.y, second.width, second.height)
+            return second if same else None
+
+        box = wait_for(f"{name!r} to stop moving", settled_box)
         subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
                         "click", "1"], check=True)
 
