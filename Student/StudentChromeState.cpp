@@ -54,40 +54,16 @@ QString StudentChromeState::statusTitleOf(Form form, Connection connection)
 
 QString StudentChromeState::statusMessageOf(Form form, Connection connection)
 {
-    switch (form) {
-    case Plain:
-        switch (connection) {
-        case Checking:
-            return QStringLiteral("Checking...");
-        case Online:
-            return QStringLiteral("Awesome! You're connected. All system go!. ");
-        case Offline:
-            return QStringLiteral(
-                "Oops! Looks like you're offline. Check your connection, and let's get back on track.");
-        }
-        break;
-    case Large:
-        switch (connection) {
-        case Checking:
-            return QStringLiteral("Checking connection status...");
-        case Online:
-            return QStringLiteral("Awesome! You're connected. All systems go!");
-        case Offline:
-            return QStringLiteral("Oops! Looks like you're offline. Check your connection and try again.");
-        }
-        break;
-    case Titled:
-        switch (connection) {
-        case Checking:
-            return QStringLiteral("Checking connection status...");
-        case Online:
-            return QStringLiteral("You're online and all systems are ready to go.");
-        case Offline:
-            return QStringLiteral("Please check your connection and try again.");
-        }
-        break;
-    }
-    return {};
+    // Rows follow Form (Plain, Large, Titled), columns Connection (Checking, Online, Offline).
+    static const char *const messages[3][3] = {
+        { "Checking...", "Awesome! You're connected. All system go!. ",
+            "Oops! Looks like you're offline. Check your connection, and let's get back on track." },
+        { "Checking connection status...", "Awesome! You're connected. All systems go!",
+            "Oops! Looks like you're offline. Check your connection and try again." },
+        { "Checking connection status...", "You're online and all systems are ready to go.",
+            "Please check your connection and try again." },
+    };
+    return QString::fromUtf8(messages[form][connection]);
 }
 
 QString StudentChromeState::profileTip() const
