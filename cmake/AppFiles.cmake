@@ -2,16 +2,16 @@
 # screen or class needs no build edit. Called from the top-level CMakeLists.txt: the
 # QML compiler's generated sources are only visible in the directory of the target.
 function(kestrune_add_folder folder)
-  file(GLOB _cpp CONFIGURE_DEPENDS
-    "${CMAKE_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/${folder}/*.h")
-  file(GLOB _qml CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/${folder}/*.qml")
+  set(_dir "${CMAKE_SOURCE_DIR}/${folder}")
   if(folder STREQUAL ".")
-    file(GLOB _qml CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/*.qml")
-    list(FILTER _cpp EXCLUDE REGEX "/main\\.cpp$")
+    set(_dir "${CMAKE_SOURCE_DIR}")
   endif()
+  file(GLOB _cpp CONFIGURE_DEPENDS "${_dir}/*.cpp" "${_dir}/*.h")
+  list(FILTER _cpp EXCLUDE REGEX "/main\\.cpp$") # the app's entry point is not library code
+  file(GLOB _qml CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}" "${_dir}/*.qml")
   target_sources(kestrune PRIVATE ${_cpp})
   # The generated QML type registrations include headers by their bare names.
-  target_include_directories(kestrune PRIVATE "${CMAKE_SOURCE_DIR}/${folder}")
+  target_include_directories(kestrune PRIVATE "${_dir}")
   # Extra arguments name the folder's QML singletons (file names without ".qml").
   # Each QML file keeps its folder in the module ("Student/Dashboard.qml"), which is
   # how the navigator names screens.

@@ -159,9 +159,9 @@ class App:
 
         return walk(self.accessible)
 
-    def press(self, name):
-        """Clicks the middle of the on-screen control named `name`, found through the
-        accessibility tree, once it has stopped moving (sheets slide in)."""
+    def settled(self, name):
+        """Waits until the on-screen control named `name` has stopped moving (sheets slide
+        and dialogs grow in) and returns its box on the desktop."""
         import pyatspi
         node = wait_for(f"a control named {name!r}", lambda: self._showing(name))
 
@@ -172,7 +172,12 @@ class App:
             same = (first.x, first.y, first.width, first.height) == (second.x, second.y, second.width, second.height)
             return second if same else None
 
-        box = wait_for(f"{name!r} to stop moving", settled_box)
+        return wait_for(f"{name!r} to stop moving", settled_box)
+
+    def press(self, name):
+        """Clicks the middle of the on-screen control named `name`, found through the
+        accessibility tree."""
+        box = self.settled(name)
         subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
                         "click", "1"], check=True)
 

@@ -97,6 +97,7 @@ class AccountsEndToEnd(unittest.TestCase):
         try:
             app.wait_until_shows("Authentication Error",
                                  "The email/ID or password you entered is incorrect. Please try again.")
+            app.settled("OK")
             app.key("Escape")
             wait_for("the dialog to close", lambda: not app.shows("Authentication Error"))
             self.assertTrue(app.shows("SIGN IN"))
