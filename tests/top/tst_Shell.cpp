@@ -81,8 +81,8 @@ private slots:
         QQuickWindow *window = openShell(engine);
         QVERIFY(window);
 
-        Navigator::instance()->replaceAll(QStringLiteral("Student/MainNav"));
-        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Student/MainNav"));
+        Navigator::instance()->replaceAll(QStringLiteral("MainNav"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("MainNav"));
         QQuickItem *loader = nullptr;
         QTRY_VERIFY((loader = findItem(window, "tabScreen")));
         QPointer<QObject> firstDashboard = loader->property("item").value<QObject *>();

@@ -92,8 +92,7 @@ private slots:
 
     void fieldsAreSentAsTyped()
     {
-        QCOMPARE(
-            signIn(QStringLiteral(" "), QStringLiteral(" pass ")).screen, QStringLiteral("Student/MainNav"));
+        QCOMPARE(signIn(QStringLiteral(" "), QStringLiteral(" pass ")).screen, QStringLiteral("MainNav"));
         const QList<RecordedRequest> requests = server.requestsTo(QStringLiteral("/crm/api/sign-in"));
         QCOMPARE(requests.size(), 1);
         const QList<QPair<QString, QString>> expected { { "email", " " }, { "password", " pass " },
@@ -152,13 +151,13 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("storedRole");
 
-        QTest::newRow("student") << QByteArray(R"("role":"student",)") << "Student/MainNav"
+        QTest::newRow("student") << QByteArray(R"("role":"student",)") << "MainNav"
                                  << "student";
-        QTest::newRow("Student is a parent") << QByteArray(R"("role":"Student",)") << "Parent/ParentDashboard"
+        QTest::newRow("Student is a parent") << QByteArray(R"("role":"Student",)") << "ParentDashboard"
                                              << "Student";
-        QTest::newRow("parent") << QByteArray(R"("role":"parent",)") << "Parent/ParentDashboard"
+        QTest::newRow("parent") << QByteArray(R"("role":"parent",)") << "ParentDashboard"
                                 << "parent";
-        QTest::newRow("no role") << QByteArray() << "Parent/ParentDashboard"
+        QTest::newRow("no role") << QByteArray() << "ParentDashboard"
                                  << "null";
     }
 
@@ -194,8 +193,7 @@ private slots:
         QSignalSpy routes(Navigator::instance(), &Navigator::replaceAllRequested);
         QCoro::waitFor(state.routeIfSignedIn());
         QTRY_COMPARE(routes.size(), 1);
-        QCOMPARE(
-            Navigator::screenName(routes.first().first().toUrl()), QStringLiteral("Parent/ParentDashboard"));
+        QCOMPARE(Navigator::screenName(routes.first().first().toUrl()), QStringLiteral("ParentDashboard"));
     }
 
     void failedLoginEventKeepsCredentialsForTheNextStart()
@@ -212,14 +210,13 @@ private slots:
         QSignalSpy routes(Navigator::instance(), &Navigator::replaceAllRequested);
         QCoro::waitFor(nextStart.routeIfSignedIn());
         QTRY_COMPARE(routes.size(), 1);
-        QCOMPARE(Navigator::screenName(routes.first().first().toUrl()), QStringLiteral("Student/MainNav"));
+        QCOMPARE(Navigator::screenName(routes.first().first().toUrl()), QStringLiteral("MainNav"));
     }
 
     void signInSignOutSignInAgain()
     {
         for (int round = 0; round < 2; ++round) {
-            QCOMPARE(signIn(QStringLiteral("ana"), QStringLiteral("pw")).screen,
-                QStringLiteral("Student/MainNav"));
+            QCOMPARE(signIn(QStringLiteral("ana"), QStringLiteral("pw")).screen, QStringLiteral("MainNav"));
             QVERIFY(QCoro::waitFor(RestClient::logout()));
             QVERIFY(!QCoro::waitFor(RestClient::getCurrentToken()));
         }

@@ -12,4 +12,8 @@ public:
     // values, "N/A" when absent) and "key" to "/student/activity/add". Completes once the
     // server has answered, whatever the status; throws RestError on a transport failure.
     QCoro::Task<void> logEvent(QString key, FormFields payload = {});
+
+    // logEvent for the events nobody waits for: runs on its own, and a transport failure
+    // is printed on the console.
+    static void send(QString key, FormFields payload = {});
 };

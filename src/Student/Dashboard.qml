@@ -113,6 +113,6 @@ Page {
         property course course
 
         screenColor: "#FAFAFA"
-        onExpanded: Navigator.push("Student/Subject", { "course": course })
+        onExpanded: Navigator.push("Subject", { "course": course })
     }
 }

@@ -1,9 +1,7 @@
 #include "StudentProfileState.h"
 
 #include "Library/JsonText.h"
-#include "Library/RestClient.h"
-
-#include <QPointer>
+#include "Service/StudentApi.h"
 
 namespace {
 
@@ -38,39 +36,20 @@ StudentProfileState::StudentProfileState(QObject *parent) : QObject(parent), m_p
 
 void StudentProfileState::load()
 {
-    [](QPointer<Fetch> fetch) -> QCoro::Task<void> {
-        const int ticket = fetch->start();
-        const RestClient client;
-        const QVariant answer = co_await client.authGet(QStringLiteral("/student/my-profile"));
-        if (!fetch)
-            co_return;
-        if (const auto shown = sectionsOf(answer))
-            fetch->finish(ticket, *shown);
-        else
-            fetch->fail(ticket, QStringLiteral("Unable to load profile"));
-    }(m_profile);
+    m_profile->run(StudentApi::myProfile(), [](const QVariantMap &record) { return sectionsOf(record); });
 }
 
-std::optional<QVariantList> StudentProfileState::sectionsOf(const QVariant &answer)
+QVariantList StudentProfileState::sectionsOf(const QVariantMap &record)
 {
-    const QVariantMap envelope = answer.toMap();
-    const QVariant status = envelope.value(QStringLiteral("status"));
-    const QVariant data = envelope.value(QStringLiteral("data"));
-    if (status.typeId() != QMetaType::QString || status.toString() != QStringLiteral("success")
-        || data.typeId() != QMetaType::QVariantList || data.toList().isEmpty()
-        || data.toList().constFirst().typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-
-    const QVariantMap record = data.toList().constFirst().toMap();
     QVariantList result;
     for (const Section &section : sections) {
         QVariantList rows;
         for (const Row &row : section.rows) {
-            const QString key = QString::fromLatin1(row.key);
-            // Shown as received; a missing key leaves the value empty.
-            const QString value = record.contains(key) ? JsonText::of(record.value(key)) : QString();
+            const QVariant value = record.value(QString::fromLatin1(row.key));
+            // Shown as received; a missing key or a null value leaves the row empty.
+            const QString shown = value.isValid() && !value.isNull() ? JsonText::of(value) : QString();
             rows << QVariantMap { { QStringLiteral("label"), QString::fromLatin1(row.label) },
-                { QStringLiteral("value"), value } };
+                { QStringLiteral("value"), shown } };
         }
         result << QVariantMap { { QStringLiteral("heading"), QString::fromLatin1(section.heading) },
             { QStringLiteral("rows"), rows } };

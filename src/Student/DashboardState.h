@@ -1,6 +1,6 @@
 #pragma once
 #include "Library/Fetch.h"
-#include "Widgets/Course.h"
+#include "Service/Course.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -33,8 +33,6 @@ public:
     // The student's subjects from "/student/subject-list". Never fails: every failure ends
     // in console lines and an empty list.
     static QCoro::Task<QList<Course>> getSubjectList();
-    // One record of the list as a card; throws std::runtime_error on a value of the wrong type.
-    static Course courseFrom(const QVariant &record);
 
 signals:
     void bannerOpacityChanged();

@@ -9,10 +9,10 @@ struct Tab {
 
 // Tabs whose screens are still to be written show the shared placeholder.
 constexpr Tab tabs[] = {
-    { "Subjects", "ondemand_video", "Student/Dashboard" },
-    { "Podcasts", "podcasts", "Widgets/PlaceholderScreen" },
-    { "Live Classes", "ac_unit", "Widgets/PlaceholderScreen" },
-    { "Report", "pie_chart", "Widgets/PlaceholderScreen" },
+    { "Subjects", "ondemand_video", "Dashboard" },
+    { "Podcasts", "podcasts", "PlaceholderScreen" },
+    { "Live Classes", "ac_unit", "PlaceholderScreen" },
+    { "Report", "pie_chart", "PlaceholderScreen" },
 };
 } // namespace
 

@@ -41,7 +41,7 @@ RowLayout {
         objectName: "profileButton"
         iconName: "account_box"
         tip: chromeState.profileTip
-        onClicked: Navigator.push("Student/StudentProfile")
+        onClicked: Navigator.push("StudentProfile")
     }
 
     AppBarButton {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // The record behind one subject card, made by the subject lists and handed on to the
@@ -18,6 +19,11 @@ public:
         : m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_progress(progress), m_id(id)
     {
     }
+
+    // A subject record of "/student/subject-list" as a card: a missing name reads
+    // "Unknown Course", missing counts read 0. Throws std::runtime_error on a value of the
+    // wrong type, which fails the whole list.
+    static Course fromSubjectRecord(const QVariant &record);
 
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }

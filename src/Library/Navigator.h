@@ -8,8 +8,8 @@
 #include <functional>
 
 // The one way screens move: C++ state and QML ask the navigator, and the window
-// shell carries it out on its StackView. Screens are named by their path in the
-// module without the extension, e.g. "Student/MainNav" or "SignIn".
+// shell carries it out on its StackView. Screens are named by their route (Routes.h),
+// e.g. "MainNav" or "SignIn"; an unknown name is printed and goes nowhere.
 class Navigator : public QObject, public SharedSingleton<Navigator> {
     Q_OBJECT
     QML_ELEMENT
@@ -20,9 +20,9 @@ public:
     using SharedSingleton::create;
     using SharedSingleton::instance;
 
-    // The qrc URL of a screen's QML file.
+    // The qrc URL of a screen's QML file; empty for an unknown route.
     Q_INVOKABLE static QUrl screenUrl(const QString &screen);
-    // The screen name of a URL made by screenUrl.
+    // The route of a URL made by screenUrl.
     Q_INVOKABLE static QString screenName(const QUrl &url);
 
     Q_INVOKABLE void push(const QString &screen, const QVariantMap &properties = {});

@@ -1,5 +1,6 @@
 #include "Analytics.h"
 
+#include "Library/Detach.h"
 #include "Library/RestClient.h"
 
 QCoro::Task<void> Analytics::logEvent(QString key, FormFields payload)
@@ -13,4 +14,15 @@ QCoro::Task<void> Analytics::logEvent(QString key, FormFields payload)
     // The server's answer is not read: a non-200 status has already been printed.
     const RestClient client;
     co_await client.authPost(QStringLiteral("/student/activity/add"), payload);
+}
+
+void Analytics::send(QString key, FormFields payload)
+{
+    const QString what = QStringLiteral("Event ") + key;
+    detach(
+        [](QString key, FormFields payload) -> QCoro::Task<void> {
+            Analytics analytics;
+            co_await analytics.logEvent(std::move(key), std::move(payload));
+        }(std::move(key), std::move(payload)),
+        what);
 }

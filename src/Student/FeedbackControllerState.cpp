@@ -4,6 +4,7 @@
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
+#include "Service/StudentApi.h"
 
 #include <QPointer>
 
@@ -28,6 +29,9 @@ void FeedbackControllerState::submitFeedback()
 
 QCoro::Task<bool> FeedbackControllerState::send()
 {
+    // The screen is on its way out: a second answer must not close the screen below too.
+    if (m_closing)
+        co_return false;
     if (m_feedback.isEmpty()) {
         RestClient::error(QStringLiteral("Please enter your feedback"));
         co_return false;
@@ -37,21 +41,22 @@ QCoro::Task<bool> FeedbackControllerState::send()
             QStringLiteral("Feedback not sent: the screen was opened without a tutorial or episode"));
         co_return false;
     }
-    // Sent as typed: a field of blanks counts as feedback.
-    const FormFields fields { { QStringLiteral("feedback"), m_feedback },
-        { QStringLiteral("tutorial_id"), JsonText::of(m_record.value(QStringLiteral("id"))) } };
     QPointer<FeedbackControllerState> self(this);
     QVariant answer;
     try {
-        const RestClient client;
-        answer = co_await client.authPost(QStringLiteral("/student/feedback"), fields);
+        // Sent as typed: a field of blanks counts as feedback.
+        const QString feedback = m_feedback;
+        const QString tutorialId = JsonText::of(m_record.value(QStringLiteral("id")));
+        answer = co_await StudentApi::sendFeedback(feedback, tutorialId);
     } catch (const RestError &error) {
         Console::line(QStringLiteral("Feedback not sent: ") + error.message());
         co_return false;
     }
     Console::line(JsonText::of(answer));
+    if (!self || self->m_closing)
+        co_return true;
+    self->m_closing = true;
     RestClient::success(QStringLiteral("Your feedback Submitted successfully"));
-    if (self)
-        Navigator::instance()->pop();
+    Navigator::instance()->pop();
     co_return true;
 }

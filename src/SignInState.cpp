@@ -1,9 +1,9 @@
 #include "SignInState.h"
 
-#include "Library/JsonText.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
+#include "Service/AccountApi.h"
 #include "Service/Analytics.h"
 
 #include <QPointer>
@@ -34,8 +34,7 @@ void SignInState::setRememberMe(bool rememberMe)
 
 QString SignInState::homeScreenFor(const QString &role)
 {
-    return role == QLatin1String("student") ? QStringLiteral("Student/MainNav")
-                                            : QStringLiteral("Parent/ParentDashboard");
+    return role == QLatin1String("student") ? QStringLiteral("MainNav") : QStringLiteral("ParentDashboard");
 }
 
 QString SignInState::refusalText(const QString &data)
@@ -91,35 +90,21 @@ QCoro::Task<void> SignInState::signIn()
     QPointer<SignInState> self(this);
     // Hidden again on every way out of this coroutine.
     LoaderOverlayScope overlay;
-    const FormFields request { { QStringLiteral("email"), m_email },
-        { QStringLiteral("password"), m_password }, { QStringLiteral("env"), QStringLiteral("android") },
-        { QStringLiteral("device_id"), QStringLiteral("unknown") } };
     QString message;
     std::optional<QString> role;
     try {
         // Named objects rather than temporaries around co_await: GCC 12 mishandles the latter.
-        const RestClient client;
-        const QVariant answer = co_await client.guestPost(request);
-        // Anything but a 200 JSON object leaves no envelope to read: a connection problem.
-        if (answer.typeId() != QMetaType::QVariantMap)
-            throw RestError(QStringLiteral("no answer to read"));
-        const QVariantMap envelope = answer.toMap();
-        const QVariant status = envelope.value(QStringLiteral("status"));
-        if (status.typeId() == QMetaType::QString && status.toString() == QLatin1String("success")) {
-            const QVariant data = envelope.value(QStringLiteral("data"));
-            if (data.typeId() != QMetaType::QVariantMap)
-                throw RestError(QStringLiteral("sign-in answer without user data"));
-            const QVariantMap user = data.toMap();
-            const QString signedInRole = JsonText::of(user.value(QStringLiteral("role")));
-            const QString email = JsonText::of(user.value(QStringLiteral("email")));
-            const QString userId = JsonText::of(user.value(QStringLiteral("user_id")));
-            const QString token = JsonText::of(user.value(QStringLiteral("api_token")));
-            co_await RestClient::storeUser(email, userId, token, signedInRole);
+        const QString email = m_email;
+        const QString password = m_password;
+        const ApiResult<SignedInUser> result = co_await AccountApi::signIn(email, password);
+        if (result.ok()) {
+            const SignedInUser &user = result.value();
+            co_await RestClient::storeUser(user.email, user.userId, user.token, user.role);
             Analytics analytics;
             co_await analytics.logEvent(QStringLiteral("login"));
-            role = signedInRole;
+            role = user.role;
         } else {
-            message = refusalText(JsonText::of(envelope.value(QStringLiteral("data"))));
+            message = refusalText(result.error());
         }
     } catch (const std::exception &) {
         message = connectionProblemText;

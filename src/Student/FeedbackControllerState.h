@@ -26,7 +26,8 @@ public:
 
     // Sends the feedback and closes the screen once the server has answered, whatever the
     // answer. Empty feedback, a missing record or a transport failure leave the screen open
-    // with the text kept. Completes with whether the server answered.
+    // with the text kept. Once one answer has closed the screen, later sends do nothing.
+    // Completes with whether the server answered.
     QCoro::Task<bool> send();
 
 signals:
@@ -36,4 +37,5 @@ signals:
 private:
     QVariantMap m_record;
     QString m_feedback;
+    bool m_closing = false;
 };

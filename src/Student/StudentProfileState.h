@@ -5,8 +5,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
 // The signed-in student's record as the school keeps it, read-only. `profile` holds the
 // latest request; its value is the list of sections shown as cards, each a map with
 // "heading" and "rows" (maps with "label" and "value").
@@ -22,8 +20,8 @@ public:
     // Requests "/student/my-profile" (the cached answer when offline).
     Q_INVOKABLE void load();
 
-    // The sections of a profile answer, or nullopt when it holds no profile record.
-    static std::optional<QVariantList> sectionsOf(const QVariant &answer);
+    // The three cards of a profile record.
+    static QVariantList sectionsOf(const QVariantMap &record);
 
 private:
     Fetch *m_profile;

@@ -1,5 +1,5 @@
 #pragma once
-#include "Course.h"
+#include "Service/Course.h"
 
 #include <QObject>
 #include <QString>

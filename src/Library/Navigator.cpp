@@ -1,18 +1,28 @@
 #include "Navigator.h"
 
+#include "Console.h"
+#include "Routes.h"
+
 #include <QUrl>
+
+namespace {
+const QString modulePrefix = QStringLiteral("qrc:/qt/qml/Kestrune/");
+}
 
 QUrl Navigator::screenUrl(const QString &screen)
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Kestrune/") + screen + QStringLiteral(".qml"));
+    const QString file = Routes::fileOf(screen);
+    if (file.isEmpty()) {
+        Console::line(QStringLiteral("No screen is called ") + screen);
+        return {};
+    }
+    return QUrl(modulePrefix + file);
 }
 
 QString Navigator::screenName(const QUrl &url)
 {
-    QString path = url.path();
-    path.remove(0, path.indexOf(QStringLiteral("/Kestrune/")) + 10);
-    path.chop(4); // ".qml"
-    return path;
+    const QString text = url.toString();
+    return text.startsWith(modulePrefix) ? Routes::routeOf(text.mid(modulePrefix.size())) : QString();
 }
 
 // Requests reach the shell from the event loop, never in the middle of a change of the
@@ -25,17 +35,26 @@ void Navigator::later(std::function<void()> request)
 
 void Navigator::push(const QString &screen, const QVariantMap &properties)
 {
-    later([this, url = screenUrl(screen), properties] { emit pushRequested(url, properties); });
+    const QUrl url = screenUrl(screen);
+    if (url.isEmpty())
+        return;
+    later([this, url, properties] { emit pushRequested(url, properties); });
 }
 
 void Navigator::replace(const QString &screen, const QVariantMap &properties)
 {
-    later([this, url = screenUrl(screen), properties] { emit replaceRequested(url, properties); });
+    const QUrl url = screenUrl(screen);
+    if (url.isEmpty())
+        return;
+    later([this, url, properties] { emit replaceRequested(url, properties); });
 }
 
 void Navigator::replaceAll(const QString &screen, const QVariantMap &properties)
 {
-    later([this, url = screenUrl(screen), properties] { emit replaceAllRequested(url, properties); });
+    const QUrl url = screenUrl(screen);
+    if (url.isEmpty())
+        return;
+    later([this, url, properties] { emit replaceAllRequested(url, properties); });
 }
 
 void Navigator::pop(int count)

@@ -1,0 +1,59 @@
+#include "Routes.h"
+
+#include <QList>
+#include <QPair>
+
+namespace {
+
+using Route = QPair<QLatin1StringView, QLatin1StringView>;
+
+// Route name -> file, one line per screen, grouped by folder.
+const QList<Route> &table()
+{
+    static const QList<Route> routes {
+        { QLatin1StringView("SignIn"), QLatin1StringView("SignIn.qml") },
+        { QLatin1StringView("forgot"), QLatin1StringView("forgot.qml") },
+        { QLatin1StringView("veryfy"), QLatin1StringView("veryfy.qml") },
+
+        { QLatin1StringView("MainNav"), QLatin1StringView("Student/MainNav.qml") },
+        { QLatin1StringView("Dashboard"), QLatin1StringView("Student/Dashboard.qml") },
+        { QLatin1StringView("StudentProfile"), QLatin1StringView("Student/StudentProfile.qml") },
+        { QLatin1StringView("FeedbackController"), QLatin1StringView("Student/FeedbackController.qml") },
+        { QLatin1StringView("Subject"), QLatin1StringView("Student/Subject.qml") },
+
+        { QLatin1StringView("ParentDashboard"), QLatin1StringView("Parent/ParentDashboard.qml") },
+
+        { QLatin1StringView("PlaceholderScreen"), QLatin1StringView("Widgets/PlaceholderScreen.qml") },
+    };
+    return routes;
+}
+
+} // namespace
+
+namespace Routes {
+
+QString fileOf(const QString &route)
+{
+    for (const Route &entry : table())
+        if (entry.first == route)
+            return entry.second;
+    return {};
+}
+
+QString routeOf(const QString &file)
+{
+    for (const Route &entry : table())
+        if (entry.second == file)
+            return entry.first;
+    return {};
+}
+
+QStringList all()
+{
+    QStringList names;
+    for (const Route &entry : table())
+        names << entry.first;
+    return names;
+}
+
+} // namespace Routes

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// What a typed call of the school's API completes with: the decoded value, or the text
+// that says why there is none. The text is the one the calling screen shows or prints.
+template<typename T> class ApiResult {
+public:
+    static ApiResult success(T value)
+    {
+        ApiResult result;
+        result.m_value = std::move(value);
+        return result;
+    }
+    static ApiResult failure(QString error)
+    {
+        ApiResult result;
+        result.m_error = std::move(error);
+        return result;
+    }
+
+    bool ok() const { return m_value.has_value(); }
+    const T &value() const { return *m_value; }
+    T takeValue() { return std::move(*m_value); }
+    QString error() const { return m_error; }
+
+private:
+    ApiResult() = default;
+    std::optional<T> m_value;
+    QString m_error;
+};

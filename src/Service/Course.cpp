@@ -1,0 +1,48 @@
+#include "Course.h"
+
+#include "Library/JsonText.h"
+
+#include <stdexcept>
+
+namespace {
+
+// A count or id: 0 when missing or null; any other non-integer fails the whole list.
+qint64 integerField(const QVariantMap &record, const QString &key)
+{
+    const QVariant value = record.value(key);
+    if (!value.isValid() || value.isNull())
+        return 0;
+    if (!JsonText::isInteger(value))
+        throw std::runtime_error(
+            QStringLiteral("\"%1\" is not an integer: %2").arg(key, JsonText::of(value)).toStdString());
+    return value.toLongLong();
+}
+
+QString nameField(const QVariantMap &record)
+{
+    const QVariant value = record.value(QStringLiteral("name"));
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("Unknown Course");
+    if (value.typeId() != QMetaType::QString)
+        throw std::runtime_error(
+            QStringLiteral("\"name\" is not text: %1").arg(JsonText::of(value)).toStdString());
+    return value.toString();
+}
+
+} // namespace
+
+Course Course::fromSubjectRecord(const QVariant &record)
+{
+    if (record.typeId() != QMetaType::QVariantMap)
+        throw std::runtime_error(
+            QStringLiteral("a subject is not an object: %1").arg(JsonText::of(record)).toStdString());
+    const QVariantMap map = record.toMap();
+    const qint64 id = integerField(map, QStringLiteral("id"));
+    const QString name = nameField(map);
+    const qint64 tutorials = integerField(map, QStringLiteral("tutorial_count"));
+    const qint64 exams = integerField(map, QStringLiteral("exam_count"));
+    // Truncated towards zero and not capped: 15 exams over 10 tutorials are 150 %.
+    const int progress = tutorials == 0 ? 0 : int(exams * 100 / tutorials);
+    const QString subtitle = QStringLiteral("Tutorial %1 | Exam %2").arg(tutorials).arg(exams);
+    return Course(name, subtitle, progress, id);
+}
