@@ -7,6 +7,16 @@
 
 #include <QPointer>
 
+namespace {
+
+QCoro::Task<bool> isOnline()
+{
+    const RestClient client;
+    co_return co_await client.checkInternetConnection();
+}
+
+} // namespace
+
 StudentChromeState::StudentChromeState(QObject *parent)
     : QObject(parent), m_iconProbe(new Fetch(this)), m_sheetProbe(new Fetch(this))
 {
@@ -92,14 +102,9 @@ void StudentChromeState::probeForSheet()
     probe(m_sheetProbe);
 }
 
-QCoro::Task<void> StudentChromeState::probe(Fetch *fetch)
+void StudentChromeState::probe(Fetch *fetch)
 {
-    QPointer<Fetch> guard(fetch);
-    const int ticket = fetch->start();
-    const RestClient client;
-    const bool online = co_await client.checkInternetConnection();
-    if (guard)
-        guard->finish(ticket, online);
+    fetch->run(isOnline(), [](bool online) { return QVariant(online); });
 }
 
 void StudentChromeState::signOut()

@@ -72,7 +72,7 @@ signals:
 
 private:
     static Connection connectionOf(const Fetch *probe);
-    QCoro::Task<void> probe(Fetch *fetch);
+    void probe(Fetch *fetch);
 
     Form m_form = Plain;
     Fetch *m_iconProbe;

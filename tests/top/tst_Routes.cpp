@@ -1,0 +1,82 @@
+#include "ApiTestRig.h"
+#include "Library/Navigator.h"
+#include "Library/Routes.h"
+#include "Service/Course.h"
+#include "TestQml.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+// Every route of the navigator leads to a screen that can be made: its file is in the
+// module, it compiles, and it is created with the arguments its openers hand over.
+class TestRoutes : public QObject {
+    Q_OBJECT
+private:
+    // What the screens that take arguments are opened with, as their openers hand them over.
+    static QVariantMap argumentsOf(const QString &route)
+    {
+        const QVariantMap tutorial { { QStringLiteral("id"), 1 },
+            { QStringLiteral("title"), QStringLiteral("Fractions") },
+            { QStringLiteral("subject_name"), QStringLiteral("Maths") } };
+        const QVariant course = QVariant::fromValue(
+            Course(QStringLiteral("Maths"), QStringLiteral("Tutorial 1 | Exam 0"), 0, 1));
+        const QHash<QString, QVariantMap> table {
+            { QStringLiteral("Subject"), { { QStringLiteral("course"), course } } },
+            { QStringLiteral("FeedbackController"), { { QStringLiteral("record"), tutorial } } },
+        };
+        return table.value(route);
+    }
+
+private slots:
+    void everyRouteOpens_data()
+    {
+        QTest::addColumn<QString>("route");
+        for (const QString &route : Routes::all())
+            QTest::newRow(qPrintable(route)) << route;
+    }
+
+    void everyRouteOpens()
+    {
+        QFETCH(QString, route);
+        // A screen that reads a missing argument or a property it does not have says so here.
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("Error|is not defined|non-existent|Unable to assign")));
+        ApiTestRig rig;
+        QQmlApplicationEngine engine;
+        TestQml::prepare(engine);
+        engine.loadData(QStringLiteral(R"(
+            import QtQuick
+            import QtQuick.Controls
+            ApplicationWindow {
+                width: 1000
+                height: 700
+                visible: true
+                function open(url, args) {
+                    return stack.push(url, args)
+                }
+                StackView {
+                    id: stack
+                    anchors.fill: parent
+                }
+            })")
+                            .toUtf8());
+        QCOMPARE(engine.rootObjects().size(), 1);
+        QObject *window = engine.rootObjects().constFirst();
+
+        const QUrl url = Navigator::screenUrl(route);
+        QVERIFY(!url.isEmpty());
+        QCOMPARE(Navigator::screenName(url), route);
+        QQmlComponent component(&engine, url);
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        const QVariantMap arguments = argumentsOf(route);
+        QVariant pushed;
+        QMetaObject::invokeMethod(window, "open", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, url),
+            Q_ARG(QVariant, QVariant(arguments)));
+        QVERIFY2(pushed.value<QQuickItem *>(), qPrintable(route + QStringLiteral(" was not created")));
+    }
+};
+
+QTEST_MAIN(TestRoutes)
+#include "tst_Routes.moc"
