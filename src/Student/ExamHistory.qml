@@ -41,6 +41,19 @@ Page {
         return Qt.rgba(base.r, base.g, base.b, alpha)
     }
 
+    // The charts are Qt Charts objects that the state fills from each answer.
+    function fillCharts() {
+        history.fillLineChart(curve, upperEdge, lowerEdge, dots, examAxis, scoreAxis)
+        history.fillVerdictPie(verdicts)
+    }
+
+    Connections {
+        target: history
+        function onContentChanged() {
+            page.fillCharts()
+        }
+    }
+
     function openDetail(row: var) {
         detailSheet.row = row
         detailSheet.open()
@@ -122,52 +135,6 @@ Page {
         }
     }
 
-    // A card of the statistics panel.
-    component StatCard: Rectangle {
-        id: card
-        property string label
-        property string value
-        property string iconName
-        property color tone
-
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
-        implicitHeight: cardColumn.implicitHeight + 24
-        radius: 12
-        color: "white"
-        Accessible.role: Accessible.StaticText
-        Accessible.name: label + ": " + value
-
-        ColumnLayout {
-            id: cardColumn
-            anchors.fill: parent
-            anchors.margins: 12
-            spacing: 6
-
-            RowLayout {
-                spacing: 6
-
-                Icon {
-                    name: card.iconName
-                    size: 20
-                    color: card.tone
-                }
-
-                Label {
-                    text: card.label
-                    color: "#757575"
-                }
-            }
-
-            Label {
-                text: card.value
-                color: card.tone
-                font.pixelSize: 20
-                font.bold: true
-            }
-        }
-    }
-
     // The content.
     ColumnLayout {
         anchors.fill: parent
@@ -177,7 +144,8 @@ Page {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: panel.implicitHeight + 32
-            color: page.tint(page.primary, 0.1)
+            // Opaque, so that the square corner piece below does not show darker.
+            color: Qt.tint("#F3E5F5", page.tint(page.primary, 0.1))
             radius: 20
 
             // Square upper corners: only the bottom ones are rounded.
@@ -204,7 +172,7 @@ Page {
                 RowLayout {
                     spacing: 12
 
-                    StatCard {
+                    ExamStatCard {
                         objectName: "averageCard"
                         label: qsTr("Average Score")
                         value: history.averageText
@@ -212,7 +180,7 @@ Page {
                         tone: "#2196F3"
                     }
 
-                    StatCard {
+                    ExamStatCard {
                         objectName: "highestCard"
                         label: qsTr("Highest Score")
                         value: history.highestText
@@ -224,16 +192,16 @@ Page {
                 RowLayout {
                     spacing: 12
 
-                    StatCard {
+                    ExamStatCard {
                         label: qsTr("C (Competent)")
-                        value: history.passCount
+                        value: String(history.passCount)
                         iconName: "check_circle"
                         tone: "#4CAF50"
                     }
 
-                    StatCard {
+                    ExamStatCard {
                         label: qsTr("NYC")
-                        value: history.failCount
+                        value: String(history.failCount)
                         iconName: "cancel"
                         tone: "#F44336"
                     }
@@ -258,275 +226,248 @@ Page {
             }
         }
 
-        Loader {
+        // Both views stay built; the switch shows one (a Loader cannot make components
+        // bound to this file in Qt 6.4).
+        StackLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: history.showChart ? chartView : listView
-        }
-    }
+            currentIndex: history.showChart ? 0 : 1
 
-    Component {
-        id: chartView
+            ScrollView {
+                id: chartScroll
+                contentWidth: availableWidth
+                clip: true
 
-        ScrollView {
-            id: chartScroll
-            contentWidth: availableWidth
-            clip: true
-
-            ColumnLayout {
-                width: chartScroll.availableWidth
-                spacing: 8
-
-                Label {
-                    Layout.leftMargin: 16
-                    text: qsTr("Performance Trend")
-                    font.pixelSize: 16
-                    font.bold: true
-                    Accessible.role: Accessible.Heading
-                }
-
-                Item {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 220
+                ColumnLayout {
+                    width: chartScroll.availableWidth
+                    spacing: 8
 
                     Label {
-                        anchors.centerIn: parent
-                        visible: !history.hasLineData
-                        text: qsTr("No data to show")
+                        Layout.leftMargin: 16
+                        text: qsTr("Performance Trend")
+                        font.pixelSize: 16
+                        font.bold: true
+                        Accessible.role: Accessible.Heading
                     }
 
-                    ChartView {
-                        id: lineChart
-                        objectName: "lineChart"
-                        anchors.fill: parent
-                        anchors.leftMargin: 8
-                        anchors.rightMargin: 8
-                        visible: history.hasLineData
-                        legend.visible: false
-                        backgroundColor: "transparent"
-                        antialiasing: true
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 220
 
-                        ValueAxis {
-                            id: scoreAxis
-                            labelFormat: "%g"
+                        Label {
+                            anchors.centerIn: parent
+                            visible: !history.hasLineData
+                            text: qsTr("No data to show")
                         }
 
-                        CategoryAxis {
-                            id: examAxis
-                            labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
-                            labelsFont.pixelSize: 12
-                        }
+                        ChartView {
+                            id: lineChart
+                            objectName: "lineChart"
+                            anchors.fill: parent
+                            anchors.leftMargin: 8
+                            anchors.rightMargin: 8
+                            visible: history.hasLineData
+                            legend.visible: false
+                            backgroundColor: "transparent"
+                            antialiasing: true
 
-                        AreaSeries {
-                            axisX: examAxis
-                            axisY: scoreAxis
-                            color: page.tint(page.primary, 0.2)
-                            borderWidth: 0
-                            upperSeries: LineSeries {
-                                id: upperEdge
+                            // QValueAxis under its older QML name, which the QML tools resolve.
+                            ValuesAxis {
+                                id: scoreAxis
+                                labelFormat: "%g"
                             }
-                            lowerSeries: LineSeries {
-                                id: lowerEdge
+
+                            CategoryAxis {
+                                id: examAxis
+                                labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
+                                labelsFont.pixelSize: 12
                             }
-                        }
 
-                        LineSeries {
-                            id: curve
-                            axisX: examAxis
-                            axisY: scoreAxis
-                            color: page.primary
-                            width: 3
-                            capStyle: Qt.RoundCap
-                        }
-
-                        ScatterSeries {
-                            id: dots
-                            objectName: "examDots"
-                            axisX: examAxis
-                            axisY: scoreAxis
-                            color: page.primary
-                            borderColor: "white"
-                            markerSize: 9
-                        }
-
-                        function fill() {
-                            history.fillLineChart(curve, upperEdge, lowerEdge, dots, examAxis, scoreAxis)
-                        }
-
-                        Component.onCompleted: fill()
-
-                        Connections {
-                            target: history
-                            function onContentChanged() {
-                                lineChart.fill()
+                            AreaSeries {
+                                axisX: examAxis
+                                axisY: scoreAxis
+                                color: page.tint(page.primary, 0.2)
+                                borderWidth: 0
+                                upperSeries: LineSeries {
+                                    id: upperEdge
+                                }
+                                lowerSeries: LineSeries {
+                                    id: lowerEdge
+                                }
                             }
-                        }
 
-                        // A light grey border around the plot.
-                        Rectangle {
-                            x: lineChart.plotArea.x
-                            y: lineChart.plotArea.y
-                            width: lineChart.plotArea.width
-                            height: lineChart.plotArea.height
-                            color: "transparent"
-                            border.color: "#E0E0E0"
+                            LineSeries {
+                                id: curve
+                                axisX: examAxis
+                                axisY: scoreAxis
+                                color: page.primary
+                                width: 3
+                                capStyle: Qt.RoundCap
+                            }
+
+                            ScatterSeries {
+                                id: dots
+                                name: "examDots"
+                                axisX: examAxis
+                                axisY: scoreAxis
+                                color: page.primary
+                                borderColor: "white"
+                                markerSize: 9
+                            }
+
+                            // A light grey border around the plot.
+                            Rectangle {
+                                x: lineChart.plotArea.x
+                                y: lineChart.plotArea.y
+                                width: lineChart.plotArea.width
+                                height: lineChart.plotArea.height
+                                color: "transparent"
+                                border.color: "#E0E0E0"
+                            }
                         }
                     }
-                }
-
-                Label {
-                    Layout.leftMargin: 16
-                    text: qsTr("C vs NYC")
-                    font.pixelSize: 16
-                    font.bold: true
-                    Accessible.role: Accessible.Heading
-                }
-
-                Item {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 220
 
                     Label {
-                        objectName: "pieNoData"
-                        anchors.centerIn: parent
-                        visible: !history.hasPieData
-                        text: qsTr("No data to show")
+                        Layout.leftMargin: 16
+                        text: qsTr("C vs NYC")
+                        font.pixelSize: 16
+                        font.bold: true
+                        Accessible.role: Accessible.Heading
                     }
 
-                    ChartView {
-                        id: verdictChart
-                        objectName: "verdictChart"
-                        anchors.fill: parent
-                        visible: history.hasPieData
-                        legend.visible: false
-                        backgroundColor: "transparent"
-                        antialiasing: true
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 220
 
-                        readonly property real span: Math.max(1, Math.min(plotArea.width, plotArea.height))
-
-                        PieSeries {
-                            id: verdicts
-                            size: Math.min(1, 160 / verdictChart.span)
-                            holeSize: Math.min(size, 80 / verdictChart.span)
+                        Label {
+                            objectName: "pieNoData"
+                            anchors.centerIn: parent
+                            visible: !history.hasPieData
+                            text: qsTr("No data to show")
                         }
 
-                        Component.onCompleted: history.fillVerdictPie(verdicts)
+                        ChartView {
+                            id: verdictChart
+                            objectName: "verdictChart"
+                            anchors.fill: parent
+                            visible: history.hasPieData
+                            legend.visible: false
+                            backgroundColor: "transparent"
+                            antialiasing: true
 
-                        Connections {
-                            target: history
-                            function onContentChanged() {
-                                history.fillVerdictPie(verdicts)
+                            readonly property real span: Math.max(1, Math.min(plotArea.width, plotArea.height))
+
+                            PieSeries {
+                                id: verdicts
+                                size: Math.min(1, 160 / verdictChart.span)
+                                holeSize: Math.min(1, 80 / verdictChart.span)
                             }
+
                         }
                     }
                 }
             }
-        }
-    }
 
-    Component {
-        id: listView
+            ListView {
+                id: examList
+                objectName: "examList"
+                clip: true
+                spacing: 8
+                topMargin: 4
+                bottomMargin: 12
+                model: history.rows
+                keyNavigationEnabled: true
+                focus: true
+                ScrollBar.vertical: ScrollBar {}
 
-        ListView {
-            id: examList
-            objectName: "examList"
-            clip: true
-            spacing: 8
-            topMargin: 4
-            bottomMargin: 12
-            model: history.rows
-            keyNavigationEnabled: true
-            focus: true
-            ScrollBar.vertical: ScrollBar {}
+                delegate: ItemDelegate {
+                    id: card
+                    required property int index
+                    required property var modelData
 
-            delegate: ItemDelegate {
-                id: card
-                required property int index
-                required property var modelData
+                    x: 16
+                    width: ListView.view.width - 32
+                    objectName: "examCard" + index
+                    Accessible.name: modelData.date + ", " + modelData.subject + ", " + modelData.status
+                    onClicked: page.openDetail(modelData)
+                    Keys.onReturnPressed: page.openDetail(modelData)
+                    Keys.onEnterPressed: page.openDetail(modelData)
 
-                x: 16
-                width: ListView.view.width - 32
-                objectName: "examCard" + index
-                Accessible.name: modelData.date + ", " + modelData.subject + ", " + modelData.status
-                onClicked: page.openDetail(modelData)
-                Keys.onReturnPressed: page.openDetail(modelData)
-                Keys.onEnterPressed: page.openDetail(modelData)
-
-                background: Rectangle {
-                    radius: 12
-                    color: card.down ? "#FAFAFA" : "white"
-                    border.width: card.visualFocus ? 2 : 0
-                    border.color: page.primary
-                }
-
-                contentItem: RowLayout {
-                    spacing: 12
-
-                    Rectangle {
-                        implicitWidth: 65
-                        implicitHeight: 65
-                        radius: 10
-                        color: page.tint(card.modelData.statusColor, 0.1)
-
-                        AnimatedImage {
-                            anchors.fill: parent
-                            anchors.margins: 6
-                            source: card.modelData.statusImage
-                            fillMode: Image.PreserveAspectFit
-                        }
+                    background: Rectangle {
+                        radius: 12
+                        color: card.down ? "#FAFAFA" : "white"
+                        border.width: card.visualFocus ? 2 : 0
+                        border.color: page.primary
                     }
 
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 4
+                    contentItem: RowLayout {
+                        spacing: 12
 
-                        Label {
-                            text: card.modelData.date
-                            textFormat: Text.PlainText
-                            font.pixelSize: 16
-                            font.bold: true
+                        Rectangle {
+                            implicitWidth: 65
+                            implicitHeight: 65
+                            radius: 10
+                            color: page.tint(card.modelData.statusColor, 0.1)
+
+                            AnimatedImage {
+                                anchors.fill: parent
+                                anchors.margins: 6
+                                source: card.modelData.statusImage
+                                fillMode: Image.PreserveAspectFit
+                            }
                         }
 
-                        Label {
+                        ColumnLayout {
                             Layout.fillWidth: true
-                            text: card.modelData.subject
-                            textFormat: Text.PlainText
-                            color: "#757575"
-                            font.pixelSize: 14
-                            elide: Text.ElideRight
-                        }
+                            spacing: 4
 
-                        RowLayout {
-                            spacing: 8
+                            Label {
+                                text: card.modelData.date
+                                textFormat: Text.PlainText
+                                font.pixelSize: 16
+                                font.bold: true
+                            }
 
-                            Rectangle {
-                                implicitWidth: pill.implicitWidth + 16
-                                implicitHeight: pill.implicitHeight + 6
-                                radius: height / 2
-                                color: card.modelData.statusColor
+                            Label {
+                                Layout.fillWidth: true
+                                text: card.modelData.subject
+                                textFormat: Text.PlainText
+                                color: "#757575"
+                                font.pixelSize: 14
+                                elide: Text.ElideRight
+                            }
+
+                            RowLayout {
+                                spacing: 8
 
                                 Label {
-                                    id: pill
-                                    anchors.centerIn: parent
                                     text: card.modelData.status
                                     textFormat: Text.PlainText
                                     color: "white"
                                     font.pixelSize: 12
                                     font.bold: true
+                                    leftPadding: 8
+                                    rightPadding: 8
+                                    topPadding: 3
+                                    bottomPadding: 3
+                                    background: Rectangle {
+                                        radius: 10
+                                        color: card.modelData.statusColor
+                                    }
+                                }
+
+                                Label {
+                                    text: card.modelData.score
+                                    textFormat: Text.PlainText
                                 }
                             }
-
-                            Label {
-                                text: card.modelData.score
-                                textFormat: Text.PlainText
-                            }
                         }
-                    }
 
-                    Icon {
-                        name: "arrow_forward_ios"
-                        size: 18
-                        color: "#9E9E9E"
+                        Icon {
+                            name: "arrow_forward_ios"
+                            size: 18
+                            color: "#9E9E9E"
+                        }
                     }
                 }
             }

@@ -86,7 +86,9 @@ Page {
         ColumnLayout {
             id: overview
             Layout.fillWidth: true
-            Layout.preferredHeight: page.Window.height * 0.45
+            // A share of the window's height; the list below takes the rest.
+            Layout.fillHeight: false
+            Layout.preferredHeight: (page.Window.height > 0 ? page.Window.height : page.height) * 0.45
             Layout.topMargin: 12
             spacing: 4
 
@@ -127,13 +129,13 @@ Page {
                     PieSeries {
                         id: sections
                         size: Math.min(1, 2 * report.radius / chart.span)
-                        holeSize: Math.min(size, 2 * report.holeRadius / chart.span)
+                        holeSize: Math.min(1, 2 * report.holeRadius / chart.span)
                     }
 
                     PieSeries {
                         id: selection
                         size: Math.min(1, 2 * report.selectedRadius / chart.span)
-                        holeSize: Math.min(size, 2 * report.holeRadius / chart.span)
+                        holeSize: Math.min(1, 2 * report.holeRadius / chart.span)
                     }
 
                     Component.onCompleted: report.attachPie(sections, selection)
@@ -151,14 +153,14 @@ Page {
                     Rectangle {
                         objectName: "reportBadge"
                         visible: report.touchedIndex >= 0
-                        x: chart.centre.x + report.badgeOffset.x - width / 2
-                        y: chart.centre.y + report.badgeOffset.y - height / 2
+                        x: chart.centre.x + report.badgeX - width / 2
+                        y: chart.centre.y + report.badgeY - height / 2
                         width: badgeRow.implicitWidth + 12
                         height: badgeRow.implicitHeight + 8
                         radius: 6
                         color: "white"
                         border.width: 1
-                        border.color: page.tint(report.badge.color ?? "black", 0.5)
+                        border.color: page.tint(report.badgeColor, 0.5)
 
                         RowLayout {
                             id: badgeRow
@@ -169,18 +171,18 @@ Page {
                                 implicitWidth: 8
                                 implicitHeight: 8
                                 radius: 4
-                                color: report.badge.color ?? "black"
+                                color: report.badgeColor
                             }
 
                             Label {
-                                text: report.badge.name ?? ""
+                                text: report.badgeName
                                 textFormat: Text.PlainText
                                 font.pixelSize: 10
                                 font.bold: true
                             }
 
                             Label {
-                                text: report.badge.average ?? ""
+                                text: report.badgeAverage
                                 textFormat: Text.PlainText
                                 font.pixelSize: 10
                             }

@@ -88,10 +88,12 @@ void ExamReportState::takeAnswer()
 {
     if (m_scores->status() == Fetch::Finished) {
         m_subjects = m_scores->value().value<QList<SubjectAverage>>();
+        m_sum = 0.0;
         m_total = 0.0;
         m_rows.clear();
         for (qsizetype i = 0; i < m_subjects.size(); ++i) {
             const SubjectAverage &subject = m_subjects.at(i);
+            m_sum += subject.average;
             m_total += pieValue(subject.average);
             m_rows << QVariantMap { { QStringLiteral("name"), subject.subjectName },
                 { QStringLiteral("average"), oneDecimal(subject.average) },

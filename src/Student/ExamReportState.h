@@ -30,8 +30,11 @@ class ExamReportState : public QObject {
     Q_PROPERTY(double radius READ radius NOTIFY geometryChanged)
     Q_PROPERTY(double selectedRadius READ selectedRadius NOTIFY geometryChanged)
     Q_PROPERTY(double holeRadius READ holeRadius NOTIFY geometryChanged)
-    Q_PROPERTY(QPointF badgeOffset READ badgeOffset NOTIFY geometryChanged)
-    Q_PROPERTY(QVariantMap badge READ badge NOTIFY touchedIndexChanged)
+    Q_PROPERTY(double badgeX READ badgeX NOTIFY geometryChanged)
+    Q_PROPERTY(double badgeY READ badgeY NOTIFY geometryChanged)
+    Q_PROPERTY(QString badgeName READ badgeName NOTIFY touchedIndexChanged)
+    Q_PROPERTY(QString badgeAverage READ badgeAverage NOTIFY touchedIndexChanged)
+    Q_PROPERTY(QString badgeColor READ badgeColor NOTIFY touchedIndexChanged)
 public:
     static constexpr int growInMs = 1200;
     static constexpr int selectionMs = 400;
@@ -56,15 +59,24 @@ public:
     // "fill" (the bar, 0 to 1).
     QVariantList rows() const { return m_rows; }
     bool empty() const;
-    // False when the averages sum to nothing: the pie shows "No data to show".
-    bool hasPie() const { return m_total > 0.0; }
+    // False when the averages sum to 0 or less: the pie shows "No data to show".
+    bool hasPie() const { return m_sum > 0.0; }
     double radius() const { return m_animationValue * sectionRadius; }
     double selectedRadius() const;
     double holeRadius() const { return m_animationValue * centreRadius; }
     // Where the selected section's badge sits, from the pie's centre.
     QPointF badgeOffset() const;
+    double badgeX() const { return badgeOffset().x(); }
+    double badgeY() const { return badgeOffset().y(); }
     // The selected subject's badge: "name", "average" ("(6.0)"), "color"; empty when none.
     QVariantMap badge() const;
+    QString badgeName() const { return badge().value(QStringLiteral("name")).toString(); }
+    QString badgeAverage() const { return badge().value(QStringLiteral("average")).toString(); }
+    // "#AARRGGBB", as QML reads colours.
+    QString badgeColor() const
+    {
+        return badge().value(QStringLiteral("color")).value<QColor>().name(QColor::HexArgb);
+    }
 
     // Logs the visit, starts the grow-in and sends the request; only the first call counts.
     Q_INVOKABLE void open();
@@ -111,6 +123,8 @@ private:
     int m_touchedIndex = -1;
     QList<SubjectAverage> m_subjects;
     QVariantList m_rows;
+    // The averages summed as sent, and the pie's total (negative averages as 0).
+    double m_sum = 0.0;
     double m_total = 0.0;
     QVariantAnimation m_growAnimation;
     QVariantAnimation m_selectionAnimation;

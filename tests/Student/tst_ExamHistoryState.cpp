@@ -3,11 +3,11 @@
 #include "ApiTestRig.h"
 #include "TestHome.h"
 
+#include "Library/JsonText.h"
 #include "Service/ExamHistoryApi.h"
 #include "Student/ExamHistoryState.h"
 
 #include <QCategoryAxis>
-#include <QJsonDocument>
 #include <QLineSeries>
 #include <QMovie>
 #include <QPieSeries>
@@ -20,15 +20,24 @@
 
 namespace {
 
+// Decoded as the app decodes answers, so that 25.0 stays a floating-point number.
+QVariant decoded(const QByteArray &json)
+{
+    QVariant value;
+    QString error;
+    JsonText::decode(json, value, error);
+    return value;
+}
+
 ExamHistoryRecord record(const QByteArray &json)
 {
-    return ExamHistoryRecord::fromJson(QJsonDocument::fromJson(json).toVariant().toMap());
+    return ExamHistoryRecord::fromJson(decoded(json).toMap());
 }
 
 QList<ExamHistoryRecord> records(const QByteArray &jsonList)
 {
     QList<ExamHistoryRecord> list;
-    for (const QVariant &item : QJsonDocument::fromJson(jsonList).toVariant().toList())
+    for (const QVariant &item : decoded(jsonList).toList())
         list << ExamHistoryRecord::fromJson(item.toMap());
     return list;
 }
@@ -203,16 +212,16 @@ private slots:
     void cardAndSheetTexts()
     {
         const QVariantMap full = ExamHistoryState::rowOf(
-            record(R"({"created_at":"2024-03-05 14:30:00","status":"Pass","exam_number":25.0,)"
+            record(R"({"created_at":"2024-03-05 14:30:00","status":"Pass","exam_number":72.5,)"
                    R"("passing_marks":50,"subject_name":"Maths","title":"Fractions"})"));
         QCOMPARE(full.value("subject").toString(), QStringLiteral("Maths"));
-        QCOMPARE(full.value("score").toString(), QStringLiteral("Score: 25.0 / 50"));
+        QCOMPARE(full.value("score").toString(), QStringLiteral("Score: 72.5 / 50"));
         QStringList sheet;
         for (const QVariant &row : full.value("details").toList())
             sheet << row.toMap().value("label").toString() + '=' + row.toMap().value("value").toString();
         QCOMPARE(sheet,
             QStringList({ "Subject=Maths", "Tutorial=Fractions", "Exam Date=March 05, 2024 - 02:30 PM",
-                "Status=Pass", "Your Score=25.0", "Passing Marks=50" }));
+                "Status=Pass", "Your Score=72.5", "Passing Marks=50" }));
 
         const QVariantMap bare = ExamHistoryState::rowOf(record(R"({"exam_number":72})"));
         QCOMPARE(bare.value("subject").toString(), QStringLiteral("Unknown Subject"));

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(report->touchedIndex(), 0);
         report->releasePointer();
         QCOMPARE(report->touchedIndex(), -1);
-        QVERIFY(touched.count() >= 8);
+        QCOMPARE(touched.count(), 7);
     }
 
     void oneRequestAndOneEventWhileGrowingIn()

@@ -7,10 +7,12 @@
 #include "Library/Routes.h"
 #include "Student/MainNavState.h"
 
+#include <QAbstractSeries>
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScatterSeries>
 #include <QTest>
 
 #include <memory>
@@ -152,6 +154,15 @@ private slots:
             { "Performance Overview", "80.0", "Chart View", "Performance Trend", "C vs NYC" })
             QVERIFY2(shown.contains(QLatin1String(text)), text);
         QCOMPARE(m_rig->requestsTo(endpoint).size(), 1);
+        // The charts were filled from the answer: "Exam N" labels on the bottom axis.
+        auto *lineChart = named(window, QStringLiteral("lineChart"));
+        QVERIFY(lineChart);
+        QAbstractSeries *series = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(lineChart, "series", Q_RETURN_ARG(QAbstractSeries *, series),
+            Q_ARG(QString, QStringLiteral("examDots"))));
+        auto *dots = qobject_cast<QScatterSeries *>(series);
+        QVERIFY(dots);
+        QTRY_COMPARE(dots->count(), 3);
 
         auto *toggle = qobject_cast<QQuickItem *>(named(window, QStringLiteral("viewSwitch")));
         QVERIFY(toggle);
@@ -188,9 +199,14 @@ private slots:
         QTRY_VERIFY(texts(window).contains(QStringLiteral("Oops! Something went wrong")));
         m_rig->respond(endpoint, ScriptedResponse::json(R"({"status":"success","data":[]})"));
         QQuickItem *retry = nullptr;
-        for (QObject *item : window->contentItem()->findChildren<QQuickItem *>())
-            if (item->property("text").toString() == QLatin1String("Try Again"))
-                retry = qobject_cast<QQuickItem *>(item);
+        QList<QQuickItem *> pending { window->contentItem() };
+        while (!pending.isEmpty() && !retry) {
+            QQuickItem *item = pending.takeLast();
+            if (item->inherits("QQuickAbstractButton")
+                && item->property("text").toString() == QLatin1String("Try Again"))
+                retry = item;
+            pending << item->childItems();
+        }
         QVERIFY(retry);
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(retry));
         QTRY_VERIFY(texts(window).contains(QStringLiteral("No Exam History Found")));
