@@ -87,6 +87,14 @@ Sample measure(TestHttpServer &server, bool growIn)
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&sample] { ++sample.frames; });
     spin(int(ExamReportState::growInMs + 100 - wall.elapsed()));
     sample.cpu = cpuMs() - start;
+    // On a busy machine the answer may come after the span: wait for it, so that each
+    // screen's request is counted with that screen.
+    auto *report = window->findChild<ExamReportState *>(QStringLiteral("reportState"));
+    QElapsedTimer settle;
+    settle.start();
+    while (report && report->scores()->status() != Fetch::Finished && settle.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    spin(100);
     sample.requests = server.requestsTo(averagesPath).size() - before;
     return sample;
 }
