@@ -12,7 +12,7 @@ constexpr Tab tabs[] = {
     { "Subjects", "ondemand_video", "Dashboard" },
     { "Podcasts", "podcasts", "PlaceholderScreen" },
     { "Live Classes", "ac_unit", "PlaceholderScreen" },
-    { "Report", "pie_chart", "PlaceholderScreen" },
+    { "Report", "pie_chart", "ExamReport" },
 };
 } // namespace
 

@@ -1,0 +1,218 @@
+// The exam history and report screens as QML with their Qt Charts, in a window, against a
+// real HTTP server on loopback. Qt Charts needs QApplication: QTEST_MAIN makes one here.
+#include "ApiTestRig.h"
+#include "TestHome.h"
+#include "TestQml.h"
+
+#include "Library/Routes.h"
+#include "Student/MainNavState.h"
+
+#include <QAbstractSeries>
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScatterSeries>
+#include <QTest>
+
+#include <memory>
+
+class tst_ExamScreens : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ApiTestRig> m_rig;
+
+    static QQuickWindow *show(
+        QQmlApplicationEngine &engine, const QString &screen, const QString &properties = {})
+    {
+        TestQml::prepare(engine);
+        engine.loadData(QStringLiteral(R"(
+            import QtQuick
+            import QtQuick.Controls
+            ApplicationWindow {
+                width: 1000
+                height: 700
+                visible: true
+                Component.onCompleted: stack.push("qrc:/qt/qml/Kestrune/%1.qml", { %2 })
+                StackView {
+                    id: stack
+                    anchors.fill: parent
+                }
+            })")
+                            .arg(screen, properties)
+                            .toUtf8());
+        return engine.rootObjects().isEmpty() ? nullptr
+                                              : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    }
+
+    static QObject *named(QQuickWindow *window, const QString &name)
+    {
+        QList<QQuickItem *> pending { window->contentItem() };
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeLast();
+            if (item->objectName() == name)
+                return item;
+            for (QObject *child : item->children())
+                if (child->objectName() == name)
+                    return child;
+            pending << item->childItems();
+        }
+        return nullptr;
+    }
+
+    static QStringList texts(QQuickWindow *window)
+    {
+        QStringList all;
+        QList<QQuickItem *> pending { window->contentItem() };
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeLast();
+            if (item->inherits("QQuickText") && item->isVisible())
+                all << item->property("text").toString();
+            pending << item->childItems();
+        }
+        return all;
+    }
+
+    static QPoint centreOf(QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+private slots:
+    void initTestCase() { TestHome::identify(); }
+    void init()
+    {
+        m_rig = std::make_unique<ApiTestRig>();
+        m_rig->respond(
+            QStringLiteral("/student/activity/add"), ScriptedResponse::json(R"({"status":"success"})"));
+    }
+    void cleanup() { m_rig.reset(); }
+
+    void reportIsTheFourthTab()
+    {
+        QCOMPARE(MainNavState::screenFor(3), QStringLiteral("ExamReport"));
+        QCOMPARE(Routes::fileOf(QStringLiteral("ExamReport")), QStringLiteral("Student/ExamReport.qml"));
+        QCOMPARE(Routes::fileOf(QStringLiteral("ExamHistory")), QStringLiteral("Student/ExamHistory.qml"));
+    }
+
+    void reportSelectsFromRowsAndFromThePie()
+    {
+        m_rig->respond(QStringLiteral("/student/exam/average-scores"),
+            ScriptedResponse::json(
+                R"({"status":"success","data":[{"subject_name":"Maths","average_number":6},)"
+                R"({"subject_name":"Physics","average_number":2}]})"));
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = show(engine, QStringLiteral("Student/ExamReport"));
+        QVERIFY(window);
+        QObject *report = nullptr;
+        QTRY_VERIFY((report = named(window, QStringLiteral("reportState"))));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = qobject_cast<QQuickItem *>(named(window, QStringLiteral("subjectRow1")))));
+        QTRY_COMPARE(report->property("animationValue").toDouble(), 1.0);
+        QVERIFY(texts(window).contains(QStringLiteral("Avg: 6.0")));
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(row));
+        QTRY_COMPARE(report->property("touchedIndex").toInt(), 1);
+        auto *badge = qobject_cast<QQuickItem *>(named(window, QStringLiteral("reportBadge")));
+        QVERIFY(badge && badge->isVisible());
+        QTRY_VERIFY(texts(window).contains(QStringLiteral("(2.0)")));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(row));
+        QTRY_COMPARE(report->property("touchedIndex").toInt(), -1);
+        QVERIFY(!badge->isVisible());
+
+        // Hovering over the upper half of the pie selects the first subject, in the list too.
+        auto *chart = qobject_cast<QQuickItem *>(named(window, QStringLiteral("reportPie")));
+        QVERIFY(chart);
+        const QRectF plot = chart->property("plotArea").toRectF();
+        const QPoint top = chart->mapToScene(plot.center() + QPointF(0, -60)).toPoint();
+        QTest::mouseMove(window, top + QPoint(1, 0));
+        QTest::mouseMove(window, top);
+        QTRY_COMPARE(report->property("touchedIndex").toInt(), 0);
+        auto *first = qobject_cast<QQuickItem *>(named(window, QStringLiteral("subjectRow0")));
+        QVERIFY(first && first->property("selected").toBool());
+        QTest::mouseMove(window, centreOf(row));
+        QTRY_COMPARE(report->property("touchedIndex").toInt(), -1);
+
+        QCOMPARE(m_rig->requestsTo(QStringLiteral("/student/exam/average-scores")).size(), 1);
+    }
+
+    void historyShowsTheChartsThenTheListAndADetailSheet()
+    {
+        const QString endpoint = QStringLiteral("/student/exam/history/42");
+        m_rig->respond(endpoint,
+            ScriptedResponse::json(
+                R"({"status":"success","data":[{"status":"Pass","exam_number":80,"passing_marks":50,)"
+                R"("created_at":"2024-03-05 14:30:00","subject_name":"Maths","title":"Fractions"},)"
+                R"({"status":"Fail","exam_number":40},{"status":"Pass"}]})"));
+        QQmlApplicationEngine engine;
+        QQuickWindow *window
+            = show(engine, QStringLiteral("Student/ExamHistory"), QStringLiteral("tutorialId: 42"));
+        QVERIFY(window);
+        QTRY_VERIFY(named(window, QStringLiteral("lineChart")));
+        QTRY_VERIFY(texts(window).contains(QStringLiteral("40.0")));
+        QStringList shown = texts(window);
+        for (const char *text :
+            { "Performance Overview", "80.0", "Chart View", "Performance Trend", "C vs NYC" })
+            QVERIFY2(shown.contains(QLatin1String(text)), text);
+        QCOMPARE(m_rig->requestsTo(endpoint).size(), 1);
+        // The charts were filled from the answer: "Exam N" labels on the bottom axis.
+        auto *lineChart = named(window, QStringLiteral("lineChart"));
+        QVERIFY(lineChart);
+        QAbstractSeries *series = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(lineChart, "series", Q_RETURN_ARG(QAbstractSeries *, series),
+            Q_ARG(QString, QStringLiteral("examDots"))));
+        auto *dots = qobject_cast<QScatterSeries *>(series);
+        QVERIFY(dots);
+        QTRY_COMPARE(dots->count(), 3);
+
+        auto *toggle = qobject_cast<QQuickItem *>(named(window, QStringLiteral("viewSwitch")));
+        QVERIFY(toggle);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(toggle));
+        QTRY_COMPARE(m_rig->requestsTo(endpoint).size(), 2);
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = qobject_cast<QQuickItem *>(named(window, QStringLiteral("examCard0")))));
+        QTRY_VERIFY(texts(window).contains(QStringLiteral("List View")));
+        shown = texts(window);
+        for (const char *text :
+            { "Mar 05, 2024", "Maths", "Pass", "Score: 80 / 50", "Unknown date", "Score: N/A / N/A" })
+            QVERIFY2(shown.contains(QLatin1String(text)), text);
+
+        QTRY_VERIFY(card->width() > 0);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(card));
+        QObject *sheet = nullptr;
+        QTRY_VERIFY(
+            (sheet = engine.rootObjects().first()->findChild<QObject *>(QStringLiteral("detailSheet"))));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        shown = texts(window);
+        for (const char *text :
+            { "Exam Detail", "Subject", "Fractions", "March 05, 2024 - 02:30 PM", "Passing Marks" })
+            QVERIFY2(shown.contains(QLatin1String(text)), text);
+        QCOMPARE(m_rig->requestsTo(endpoint).size(), 2);
+    }
+
+    void historyErrorViewRetries()
+    {
+        const QString endpoint = QStringLiteral("/student/exam/history");
+        m_rig->respond(endpoint, ScriptedResponse::json("{}", 500));
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = show(engine, QStringLiteral("Student/ExamHistory"));
+        QVERIFY(window);
+        QTRY_VERIFY(texts(window).contains(QStringLiteral("Oops! Something went wrong")));
+        m_rig->respond(endpoint, ScriptedResponse::json(R"({"status":"success","data":[]})"));
+        QQuickItem *retry = nullptr;
+        QList<QQuickItem *> pending { window->contentItem() };
+        while (!pending.isEmpty() && !retry) {
+            QQuickItem *item = pending.takeLast();
+            if (item->inherits("QQuickAbstractButton")
+                && item->property("text").toString() == QLatin1String("Try Again"))
+                retry = item;
+            pending << item->childItems();
+        }
+        QVERIFY(retry);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(retry));
+        QTRY_VERIFY(texts(window).contains(QStringLiteral("No Exam History Found")));
+        QCOMPARE(m_rig->requestsTo(endpoint).size(), 2);
+    }
+};
+
+QTEST_MAIN(tst_ExamScreens)
+#include "tst_ExamScreens.moc"
