@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the app, the demo server, the tests and the benchmarks in build/.
+# Configures (once) and builds the app, the demo server and the tests in build/
+# (benchmarks only when asked for: scripts/bench.sh passes --target bench).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"

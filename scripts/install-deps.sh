@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
+  # the formatting check of the test command (scripts/lint.sh)
+  clang-format
   # Qt 6 and the libraries we build against
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-pdf-dev qt6-charts-dev qt6-lottie-dev qt6-speech-dev

@@ -7,12 +7,35 @@ function(kestrune_add_test)
   target_compile_options(${T_NAME} PRIVATE ${KESTRUNE_WARNINGS})
   target_link_libraries(${T_NAME} PRIVATE kestrune kestruneplugin kestrune_testsupport Qt6::Test ${T_LIBRARIES})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  add_dependencies(kestrune_tests ${T_NAME})
   set(_home "${CMAKE_BINARY_DIR}/test-home/${T_NAME}")
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}-runtime;QT_QUICK_CONTROLS_STYLE=Material"
     FIXTURES_REQUIRED kestrune_test_homes
     TIMEOUT 120)
+  if(KESTRUNE_SANITIZE)
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${KESTRUNE_SANITIZER_ENVIRONMENT})
+  endif()
 endfunction()
+
+# How sanitized tests run: every finding ends the test process with a failing status and a
+# stack trace. Known findings in Qt's and QCoro's own code are listed in tests/sanitizers/.
+# Leak checks are off: what this run is for is lifetime faults (use after free, a coroutine
+# resumed into a destroyed object), which ASan reports either way. At exit the GUI stack
+# (fontconfig, Mesa, GLib types, the QML engine) keeps allocations for the life of the
+# process that vary with the machine's libraries; suppressing them by library would also
+# hide leaks we make through those libraries, so leaks are better hunted on purpose
+# (ASAN_OPTIONS=detect_leaks=1 by hand) than made a flaky gate.
+set(_supp "${CMAKE_CURRENT_LIST_DIR}/sanitizers")
+set(KESTRUNE_SANITIZER_ENVIRONMENT
+  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:check_initialization_order=1"
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${_supp}/ubsan.supp")
+
+# Every C++ test executable, for builds that want the tests and nothing else
+# (the sanitizer build of scripts/test.sh).
+if(NOT TARGET kestrune_tests)
+  add_custom_target(kestrune_tests)
+endif()
 
 # Fresh private homes before every run.
 if(NOT TEST kestrune_test_homes_setup)

@@ -25,7 +25,7 @@ namespace {
 
 // The probe page stands for "the internet"; when it is this slow, the live request is
 // tried anyway and falls back to the cache on its own failure.
-constexpr std::chrono::seconds probeTimeout { 5 };
+std::chrono::milliseconds probeLimit = RestClient::defaultProbeTimeout;
 
 struct ReplyDeleter {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
@@ -208,13 +208,14 @@ QCoro::Task<bool> RestClient::checkInternetConnection() const
     QNetworkRequest request { QUrl(AppSettings::instance().connectivityProbeUrl) };
     request.setRawHeader("Accept", "text/html");
     ReplyPtr reply(NetworkAccess::manager().get(request));
-    Deadline deadline(probeTimeout);
+    const std::chrono::milliseconds limit = probeLimit;
+    Deadline deadline(limit);
     QObject::connect(
         reply.get(), &QNetworkReply::finished, deadline.context(), [&deadline] { deadline.finish(); });
     if (!reply->isFinished() && !co_await deadline.wait()) {
         reply->abort();
         Console::line(QStringLiteral("Internet connectivity test failed: no answer within %1 seconds")
-                          .arg(probeTimeout.count()));
+                          .arg(QString::number(double(limit.count()) / 1000)));
         co_return true;
     }
     if (isTransportFailure(*reply)) {
@@ -222,6 +223,16 @@ QCoro::Task<bool> RestClient::checkInternetConnection() const
         co_return true;
     }
     co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+}
+
+std::chrono::milliseconds RestClient::probeTimeout()
+{
+    return probeLimit;
+}
+
+void RestClient::setProbeTimeout(std::chrono::milliseconds timeout)
+{
+    probeLimit = timeout;
 }
 
 QCoro::Task<LiveResponse> RestClient::sendLiveRequest(QString endpoint, QMap<QString, QString> headers) const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -59,6 +60,11 @@ public:
     // Connectivity probe: false only when the platform reports no usable connection type
     // or the probe page answers other than 200.
     QCoro::Task<bool> checkInternetConnection() const;
+    // How long the probe page may take before the request is tried anyway. Tests shorten it
+    // so that none has to wait the default out.
+    static constexpr std::chrono::milliseconds defaultProbeTimeout { 5000 };
+    static std::chrono::milliseconds probeTimeout();
+    static void setProbeTimeout(std::chrono::milliseconds timeout);
     // GET baseUrl + endpoint with these headers; throws RestError on a transport failure.
     QCoro::Task<LiveResponse> sendLiveRequest(QString endpoint, QMap<QString, QString> headers) const;
     // Response cache of authenticated reads; neither ever throws.

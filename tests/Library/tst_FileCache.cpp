@@ -1,3 +1,4 @@
+#include "AwaitTask.h"
 #include "Library/FileCache.h"
 #include "TestHttpServer.h"
 
@@ -22,7 +23,7 @@ struct Outcome {
 
 QCoro::Task<Outcome> settle(QCoro::Task<QString> task)
 {
-    // QCoro 0.8's waitFor never returns when the task throws, so errors become values here.
+    // Errors become values, so that a test can compare them.
     try {
         // Awaited on its own line: GCC 12 mishandles co_await inside a braced initialiser.
         const QString file = co_await std::move(task);
@@ -34,7 +35,7 @@ QCoro::Task<Outcome> settle(QCoro::Task<QString> task)
 
 Outcome wait(QCoro::Task<QString> task)
 {
-    return QCoro::waitFor(settle(std::move(task)));
+    return awaitTask(settle(std::move(task)));
 }
 
 QByteArray contents(const QString &path)
@@ -316,7 +317,7 @@ void tst_FileCache::closingCacheEndsDownload()
     QTRY_VERIFY(received > 0);
     cache.reset();
 
-    const Outcome outcome = QCoro::waitFor(running);
+    const Outcome outcome = awaitTask(std::move(running));
     QVERIFY(!outcome.error.isEmpty());
     QCOMPARE(storedFiles(), QStringList());
 }

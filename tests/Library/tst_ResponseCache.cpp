@@ -52,6 +52,7 @@ private slots:
 
     void cleanup()
     {
+        RestClient::setProbeTimeout(RestClient::defaultProbeTimeout);
         FileCache::instance().setClock([] { return QDateTime::currentDateTimeUtc(); });
         m_answers.clear();
         m_rig.reset();
@@ -135,8 +136,12 @@ private slots:
         QVERIFY(m_rig->console.has("Internet connectivity test failed: "));
     }
 
-    void probeThatNeverAnswersGivesUpAfterFiveSeconds()
+    void probeWaitsFiveSecondsByDefault() { QCOMPARE(RestClient::probeTimeout(), 5000ms); }
+
+    void probeThatNeverAnswersGivesUpAtItsTimeout()
     {
+        // The default is five seconds; a shorter one keeps this test quick.
+        RestClient::setProbeTimeout(400ms);
         ScriptedResponse stuck = ScriptedResponse::html("<html></html>");
         stuck.delay = 8s;
         m_rig->server.respond("/probe", stuck);
@@ -147,9 +152,10 @@ private slots:
         const QVariant result = awaitTask(m_rig->client().authGet("/student/my-profile"));
 
         QVERIFY2(
-            clock.elapsed() >= 4900 && clock.elapsed() < 7000, qPrintable(QString::number(clock.elapsed())));
+            clock.elapsed() >= 400 && clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(result.toMap().value("data").toMap().value("name").toString(), QStringLiteral("Ada"));
-        QCOMPARE(m_rig->console.startingWith("Internet connectivity test failed: ").size(), 1);
+        QCOMPARE(m_rig->console.startingWith("Internet connectivity test failed: ").value(0),
+            QStringLiteral("Internet connectivity test failed: no answer within 0.4 seconds"));
         QVERIFY(m_rig->console.has("Response cached successfully for /student/my-profile"));
         QCOMPARE(m_rig->requestsTo("/student/my-profile").size(), 1);
     }

@@ -1,3 +1,4 @@
+#include "AwaitTask.h"
 #include "StdoutCapture.h"
 #include "Student/DashboardState.h"
 #include "TestHome.h"
@@ -17,7 +18,7 @@ private:
     QList<Course> fetch(const QByteArray &body, int status = 200)
     {
         server.respond(endpoint, ScriptedResponse::json(body, status));
-        return QCoro::waitFor(DashboardState::getSubjectList());
+        return awaitTask(DashboardState::getSubjectList());
     }
 
 private slots:

@@ -1,4 +1,6 @@
+#include "AwaitTask.h"
 #include "Library/Navigator.h"
+#include "NavigatorRequests.h"
 #include "StdoutCapture.h"
 #include "Student/FeedbackControllerState.h"
 #include "TestHome.h"
@@ -68,11 +70,11 @@ private slots:
         QString printed;
         {
             StdoutCapture console; // QtTest prints to standard output too: check after it ends
-            answered = QCoro::waitFor(form.send());
+            answered = awaitTask(form.send());
             printed = QString::fromUtf8(console.text());
         }
         QCOMPARE(answered, closes);
-        QTest::qWait(50); // the navigator answers from the event loop
+        deliverNavigatorRequests();
 
         const QList<RecordedRequest> requests = server.requestsTo(endpoint);
         QCOMPARE(requests.size(), sent.isEmpty() ? 0 : 1);
@@ -93,8 +95,8 @@ private slots:
         FeedbackControllerState form;
         form.setRecord(QVariantMap { { QStringLiteral("id"), qlonglong(42) } });
         form.setFeedback(QStringLiteral("Nice"));
-        QVERIFY(!QCoro::waitFor(form.send()));
-        QTest::qWait(50);
+        QVERIFY(!awaitTask(form.send()));
+        deliverNavigatorRequests();
         QCOMPARE(pops.size(), 0);
         QCOMPARE(form.feedback(), QStringLiteral("Nice"));
     }

@@ -1,5 +1,7 @@
+#include "AwaitTask.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
+#include "NavigatorRequests.h"
 #include "Student/StudentChromeState.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
@@ -111,16 +113,16 @@ private slots:
         QFETCH(bool, signedOut);
         server.respond(QStringLiteral("/probe"), ScriptedResponse::html("<html></html>"));
         useServer(reachable);
-        QCoro::waitFor(RestClient::storeUser(QStringLiteral("ana@school.test"), QStringLiteral("17"),
+        awaitTask(RestClient::storeUser(QStringLiteral("ana@school.test"), QStringLiteral("17"),
             QStringLiteral("tok-1"), QStringLiteral("student")));
         server.clearRequests();
         QSignalSpy replaced(Navigator::instance(), &Navigator::replaceAllRequested);
 
         StudentChromeState chrome;
-        QCOMPARE(QCoro::waitFor(chrome.logout()), signedOut);
-        QTest::qWait(50); // the navigator answers from the event loop
+        QCOMPARE(awaitTask(chrome.logout()), signedOut);
+        deliverNavigatorRequests();
 
-        const StoredUser user = QCoro::waitFor(RestClient::getCurrentUser());
+        const StoredUser user = awaitTask(RestClient::getCurrentUser());
         QCOMPARE(!user.token.has_value(), signedOut);
         QCOMPARE(!user.email.has_value(), signedOut);
         QCOMPARE(replaced.size(), signedOut ? 1 : 0);
@@ -147,8 +149,8 @@ private slots:
         auto *chrome = new StudentChromeState;
         QCoro::Task<bool> running = chrome->logout();
         delete chrome;
-        QVERIFY(QCoro::waitFor(std::move(running)));
-        QTest::qWait(50);
+        QVERIFY(awaitTask(std::move(running)));
+        deliverNavigatorRequests();
         QCOMPARE(replaced.size(), 0);
         server.respond(QStringLiteral("/crm/api/student/activity/add"),
             ScriptedResponse::json(R"({"status":"success"})"));

@@ -75,7 +75,7 @@ struct ScriptedResponse {
 
 // A real HTTP/1.1 server on 127.0.0.1 (a free port) inside the test process, for tests of
 // anything that talks HTTP: it records every request and answers as scripted. It runs on
-// the test's event loop, so the test must spin it (QCoro::waitFor, QTRY_*, waitForRequests).
+// the test's event loop, so the test must spin it (awaitTask, QTRY_*, waitForRequests).
 // Keep-alive connections, Content-Length and chunked request bodies are understood.
 // A path with no script answers 404.
 class TestHttpServer : public QObject {

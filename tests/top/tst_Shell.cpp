@@ -32,6 +32,26 @@ private:
         return findItem(window->contentItem(), QString::fromLatin1(name));
     }
 
+    static QQuickItem *findItem(QQuickItem *item, const char *name)
+    {
+        return item ? findItem(item, QString::fromLatin1(name)) : nullptr;
+    }
+
+    static QQuickItem *currentPage(QQuickItem *stack)
+    {
+        return stack->property("currentItem").value<QQuickItem *>();
+    }
+
+    static QQuickItem *findStackView(QQuickItem *item)
+    {
+        if (item->inherits("QQuickStackView"))
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findStackView(child))
+                return found;
+        return nullptr;
+    }
+
     // The app's window as start-up shows it; nullptr when it does not come up.
     static QQuickWindow *openShell(QQmlApplicationEngine &engine)
     {
@@ -115,11 +135,15 @@ private slots:
             const char *next;
         } steps[] = { { "forgotLink", "forgot" }, { "verifyButtonLabel", "veryfy" },
             { "verifyButtonLabel", "SignIn" } };
+        QQuickItem *stack = findStackView(window->contentItem());
+        QVERIFY(stack);
         for (const auto &step : steps) {
+            // A tap during the page transition would land where the control is passing by,
+            // or on the page that is leaving: wait for the transition's end, on the new page.
             QQuickItem *target = nullptr;
-            QTRY_VERIFY((target = findItem(window, step.tap)) && target->isVisible());
-            QTest::qWait(400); // let the page transition settle before tapping
-            click(window, findItem(window, step.tap));
+            QTRY_VERIFY(!stack->property("busy").toBool() && (target = findItem(currentPage(stack), step.tap))
+                && target->isVisible());
+            click(window, target);
             QTRY_COMPARE(Navigator::instance()->currentScreen(), QString::fromLatin1(step.next));
             QCOMPARE(Navigator::instance()->depth(), 1);
         }

@@ -1,6 +1,8 @@
+#include "AwaitTask.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
+#include "NavigatorRequests.h"
 #include "SignInState.h"
 #include "StdoutCapture.h"
 #include "TestHome.h"
@@ -40,8 +42,8 @@ private:
         QSignalSpy routes(Navigator::instance(), &Navigator::replaceAllRequested);
         state.setEmail(email);
         state.setPassword(password);
-        QCoro::waitFor(state.signIn());
-        QTest::qWait(0); // the navigator answers from the event loop
+        awaitTask(state.signIn());
+        deliverNavigatorRequests();
         Outcome outcome;
         if (!errors.isEmpty())
             outcome.error = errors.first().first().toString();
@@ -61,7 +63,7 @@ private slots:
 
     void init()
     {
-        QCoro::waitFor(RestClient::logout());
+        awaitTask(RestClient::logout());
         server.clearRequests();
         server.respond(QStringLiteral("/crm/api/sign-in"), success(R"("role":"student",)"));
     }
@@ -122,7 +124,7 @@ private slots:
         server.respond(QStringLiteral("/crm/api/sign-in"),
             ScriptedResponse::json(R"({"status":"error","data":)" + data + "}"));
         QCOMPARE(signIn(QStringLiteral("ana"), QStringLiteral("pw")).error, shown);
-        QVERIFY(!QCoro::waitFor(RestClient::getCurrentToken()));
+        QVERIFY(!awaitTask(RestClient::getCurrentToken()));
         QVERIFY(!LoaderOverlay::instance()->isShown());
     }
 
@@ -170,7 +172,7 @@ private slots:
 
         QCOMPARE(signIn(QStringLiteral("ana"), QStringLiteral("pw")).screen, screen);
 
-        const StoredUser user = QCoro::waitFor(RestClient::getCurrentUser());
+        const StoredUser user = awaitTask(RestClient::getCurrentUser());
         QCOMPARE(user.token, std::optional<QString>(QStringLiteral("tok-123")));
         QCOMPARE(user.email, std::optional<QString>(QStringLiteral("ana@school.test")));
         QCOMPARE(user.userId, std::optional<QString>(QStringLiteral("17")));
@@ -186,12 +188,12 @@ private slots:
 
     void startRoutesWithStoredCredentials()
     {
-        QCoro::waitFor(RestClient::storeUser(
+        awaitTask(RestClient::storeUser(
             QStringLiteral("p@x"), QStringLiteral("3"), QStringLiteral("tok"), QStringLiteral("student")));
         QSettings().remove(QStringLiteral("role")); // a token stored without a role
         SignInState state;
         QSignalSpy routes(Navigator::instance(), &Navigator::replaceAllRequested);
-        QCoro::waitFor(state.routeIfSignedIn());
+        awaitTask(state.routeIfSignedIn());
         QTRY_COMPARE(routes.size(), 1);
         QCOMPARE(Navigator::screenName(routes.first().first().toUrl()), QStringLiteral("ParentDashboard"));
     }
@@ -204,11 +206,11 @@ private slots:
             signIn(QStringLiteral("ana"), QStringLiteral("pw")).error, SignInState::connectionProblemText);
         server.respond(QStringLiteral("/crm/api/student/activity/add"),
             ScriptedResponse::json(R"({"status":"success"})"));
-        QVERIFY(QCoro::waitFor(RestClient::getCurrentToken()));
+        QVERIFY(awaitTask(RestClient::getCurrentToken()));
 
         SignInState nextStart;
         QSignalSpy routes(Navigator::instance(), &Navigator::replaceAllRequested);
-        QCoro::waitFor(nextStart.routeIfSignedIn());
+        awaitTask(nextStart.routeIfSignedIn());
         QTRY_COMPARE(routes.size(), 1);
         QCOMPARE(Navigator::screenName(routes.first().first().toUrl()), QStringLiteral("MainNav"));
     }
@@ -217,8 +219,8 @@ private slots:
     {
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(signIn(QStringLiteral("ana"), QStringLiteral("pw")).screen, QStringLiteral("MainNav"));
-            QVERIFY(QCoro::waitFor(RestClient::logout()));
-            QVERIFY(!QCoro::waitFor(RestClient::getCurrentToken()));
+            QVERIFY(awaitTask(RestClient::logout()));
+            QVERIFY(!awaitTask(RestClient::getCurrentToken()));
         }
         QCOMPARE(server.requestsTo(QStringLiteral("/crm/api/sign-in")).size(), 2);
     }
@@ -236,7 +238,7 @@ private slots:
         state.setPassword(QStringLiteral("pw"));
         auto task = state.signIn();
         QVERIFY(LoaderOverlay::instance()->isShown());
-        QCoro::waitFor(task);
+        awaitTask(std::move(task));
         QVERIFY(!LoaderOverlay::instance()->isShown());
         QCOMPARE(overlay.size(), 2);
     }
