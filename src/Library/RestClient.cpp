@@ -179,8 +179,7 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
     }
     // Stored before it is looked at: what the server sent is what an offline read gets.
     co_await self.cacheResponse(endpoint, answer->body);
-    const QByteArray trimmed = answer->body.trimmed();
-    if (!trimmed.startsWith('{') && !trimmed.startsWith('[')) {
+    if (!JsonText::looksLikeJson(answer->body)) {
         Console::line(QStringLiteral("Response is not valid JSON (likely HTML error page)"));
         co_return QVariant();
     }

@@ -265,10 +265,9 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("cut object") << QByteArray("{\"status\":\"succ") << "JSON decode error: ";
         QTest::newRow("two objects") << QByteArray("{}{}") << "JSON decode error: ";
-        QTest::newRow("bare number") << QByteArray("42")
-                                     << "Response is not valid JSON (likely HTML error page)";
-        QTest::newRow("bare string") << QByteArray(R"("success")")
-                                     << "Response is not valid JSON (likely HTML error page)";
+        QTest::newRow("unquoted word")
+            << QByteArray("success") << "Response is not valid JSON (likely HTML error page)";
+        QTest::newRow("number then text") << QByteArray("42 ok") << "JSON decode error: ";
         QTest::newRow("empty") << QByteArray() << "Response is not valid JSON (likely HTML error page)";
     }
 
