@@ -1,16 +1,20 @@
 #include "AppStartup.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
+#include "Library/Notices.h"
 #include "TestHome.h"
 #include "TestQml.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+
 #include <QtTest>
+#include <memory>
 
 // The window shell: placement, the student tabs and the loader overlay.
 class TestShell : public QObject {
@@ -125,6 +129,30 @@ private slots:
         }
         QTRY_VERIFY((email = findItem(window, "emailField")));
         QCOMPARE(email->property("text").toString(), QString());
+    }
+
+    // A server's text that looks like markup is shown as it came, every character of it.
+    void noticesShowTextAsItCame()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openShell(engine);
+        QVERIFY(window);
+        const QString text = QStringLiteral("a<b and b>c");
+
+        Notices::error(text);
+
+        QQuickItem *toast = findItem(window, "toast");
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible());
+        QQuickItem *label = toast->childItems().value(0);
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), text);
+        // Read as markup, "<b and b>" would be taken for a tag and only "ac" drawn.
+        const qreal plainWidth
+            = QFontMetricsF(label->property("font").value<QFont>()).horizontalAdvance(text);
+        const qreal drawnWidth = label->property("contentWidth").toReal();
+        QVERIFY2(qAbs(drawnWidth - plainWidth) < 2,
+            qPrintable(QStringLiteral("drawn %1, plain %2").arg(drawnWidth).arg(plainWidth)));
     }
 
     void overlayBlocksClicksWhileShown()
