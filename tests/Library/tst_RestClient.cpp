@@ -6,11 +6,14 @@
 
 #include "Library/AppSettings.h"
 #include "Library/JsonText.h"
+#include "Library/NetworkAccess.h"
 #include "Library/Notices.h"
 #include "Library/RestClient.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -276,10 +279,6 @@ private slots:
         QVERIFY(!failure->isEmpty());
     }
 
-    void answersOfAnyJsonShapeAreReturnedAsTheyAre()
-    {
-        // The client does not look inside the envelope: odd types reach the caller intact.
-        m_rig->respond(
     // Any JSON value is an answer, not only objects and arrays.
     void bareJsonValuesAreAnswers_data()
     {
@@ -338,6 +337,10 @@ private slots:
             QVERIFY(!error.isEmpty());
     }
 
+    void answersOfAnyJsonShapeAreReturnedAsTheyAre()
+    {
+        // The client does not look inside the envelope: odd types reach the caller intact.
+        m_rig->respond(
             "/student/feedback", ScriptedResponse::json(R"({"status":5,"data":"x","message":null})"));
 
         const QVariantMap result = run(*m_rig, authPostOp()).toMap();
@@ -384,6 +387,47 @@ private slots:
             QVERIFY(!error.message().isEmpty());
         }
         QVERIFY(thrown);
+    }
+
+    // A server that stops answering ends the call once the transfer has been idle for the
+    // manager's limit (30 s in the app, made short here): a throw, or null for authGet.
+    void stalledServerEndsInTheErrorPath_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<bool>("throws");
+        QTest::newRow("guestPost") << guestPostOp() << true;
+        QTest::newRow("guestGet") << guestGetOp() << true;
+        QTest::newRow("authPost") << authPostOp() << true;
+        QTest::newRow("authGet") << authGetOp() << false;
+    }
+
+    void stalledServerEndsInTheErrorPath()
+    {
+        QFETCH(Op, op);
+        QFETCH(bool, throws);
+        QCOMPARE(NetworkAccess::transferTimeout(), 30s);
+        QCOMPARE(NetworkAccess::manager().transferTimeout(), 30000);
+        ScriptedResponse stalled = ScriptedResponse::json(R"({"status":"success"})");
+        stalled.delay = 5s;
+        m_rig->respond(op.endpoint, stalled);
+        NetworkAccess::setTransferTimeout(300ms);
+        QElapsedTimer clock;
+        clock.start();
+
+        std::optional<QString> failure;
+        QVariant value;
+        try {
+            value = run(*m_rig, op);
+        } catch (const RestError &error) {
+            failure = error.message();
+        }
+        NetworkAccess::setTransferTimeout(NetworkAccess::defaultTransferTimeout);
+
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(failure.has_value(), throws);
+        QVERIFY(!value.isValid());
+        if (!throws)
+            QVERIFY(!m_rig->console.startingWith("Network request error: ").isEmpty());
     }
 
     void slowAndChunkedAnswersArriveWhole_data()

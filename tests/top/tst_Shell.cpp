@@ -12,8 +12,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
-
 #include <QtTest>
+
 #include <memory>
 
 // The window shell: placement, the student tabs and the loader overlay.
@@ -153,6 +153,25 @@ private slots:
         const qreal drawnWidth = label->property("contentWidth").toReal();
         QVERIFY2(qAbs(drawnWidth - plainWidth) < 2,
             qPrintable(QStringLiteral("drawn %1, plain %2").arg(drawnWidth).arg(plainWidth)));
+    }
+
+    // Overlapping calls: the overlay stays until the last one ends, in either order.
+    void overlayStaysWhileAnyScopeLives()
+    {
+        LoaderOverlay *overlay = LoaderOverlay::instance();
+        QVERIFY(!overlay->isShown());
+        auto first = std::make_unique<LoaderOverlayScope>();
+        auto second = std::make_unique<LoaderOverlayScope>();
+        first.reset();
+        QVERIFY(overlay->isShown());
+        auto third = std::make_unique<LoaderOverlayScope>();
+        third.reset();
+        QVERIFY(overlay->isShown());
+        second.reset();
+        QVERIFY(!overlay->isShown());
+        overlay->hide(); // one hide too many changes nothing
+        LoaderOverlayScope again;
+        QVERIFY(overlay->isShown());
     }
 
     void overlayBlocksClicksWhileShown()
