@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -172,6 +173,75 @@ private slots:
         overlay->hide(); // one hide too many changes nothing
         LoaderOverlayScope again;
         QVERIFY(overlay->isShown());
+    }
+
+    // Esc, Alt+Left and the mouse's back button pop a pushed screen, never the root, and
+    // leave an open popup to take its own Esc.
+    void backKeysPopPushedScreens_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("Alt+Left") << "alt-left";
+        QTest::newRow("mouse back button") << "mouse";
+    }
+
+    void backKeysPopPushedScreens()
+    {
+        QFETCH(QString, way);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openShell(engine);
+        QVERIFY(window);
+        const auto goBack = [&] {
+            if (way == "esc")
+                QTest::keyClick(window, Qt::Key_Escape);
+            else if (way == "alt-left")
+                QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+            else {
+                // Sent to the window as the platform delivers it.
+                const QPointF at(500, 350);
+                QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::BackButton,
+                    Qt::BackButton, Qt::NoModifier);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::BackButton,
+                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(window, &press);
+                QCoreApplication::sendEvent(window, &release);
+            }
+        };
+        Navigator *navigator = Navigator::instance();
+        navigator->replaceAll(QStringLiteral("MainNav"));
+        QTRY_COMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));
+        navigator->push(QStringLiteral("StudentProfile"));
+        QTRY_COMPARE(navigator->depth(), 2);
+
+        // An open popup takes Esc for itself; the other two ways wait until it is closed.
+        QQmlComponent popupComponent(&engine);
+        popupComponent.setData(R"(
+            import QtQuick.Controls
+            Popup { modal: true; focus: true; closePolicy: Popup.CloseOnEscape; width: 100; height: 100 })",
+            QUrl());
+        std::unique_ptr<QObject> popup(popupComponent.createWithInitialProperties(
+            { { QStringLiteral("parent"), QVariant::fromValue(window->contentItem()) } }));
+        QVERIFY2(popup, qPrintable(popupComponent.errorString()));
+        if (way != "mouse") {
+            QMetaObject::invokeMethod(popup.get(), "open");
+            QTRY_VERIFY(popup->property("opened").toBool());
+            goBack();
+            QTest::qWait(100);
+            QCOMPARE(navigator->depth(), 2);
+            QCOMPARE(navigator->currentScreen(), QStringLiteral("StudentProfile"));
+            if (popup->property("visible").toBool())
+                QMetaObject::invokeMethod(popup.get(), "close");
+            QTRY_VERIFY(!popup->property("visible").toBool());
+            QTest::qWait(300); // the popup's exit transition ends
+        }
+        goBack();
+        QTRY_COMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));
+        QCOMPARE(navigator->depth(), 1);
+
+        goBack();
+        QTest::qWait(100);
+        QCOMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));
+        QCOMPARE(navigator->depth(), 1);
     }
 
     void overlayBlocksClicksWhileShown()
