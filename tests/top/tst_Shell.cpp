@@ -222,18 +222,16 @@ private slots:
         std::unique_ptr<QObject> popup(popupComponent.createWithInitialProperties(
             { { QStringLiteral("parent"), QVariant::fromValue(window->contentItem()) } }));
         QVERIFY2(popup, qPrintable(popupComponent.errorString()));
-        if (way != "mouse") {
-            QMetaObject::invokeMethod(popup.get(), "open");
-            QTRY_VERIFY(popup->property("opened").toBool());
-            goBack();
-            QTest::qWait(100);
-            QCOMPARE(navigator->depth(), 2);
-            QCOMPARE(navigator->currentScreen(), QStringLiteral("StudentProfile"));
-            if (popup->property("visible").toBool())
-                QMetaObject::invokeMethod(popup.get(), "close");
-            QTRY_VERIFY(!popup->property("visible").toBool());
-            QTest::qWait(300); // the popup's exit transition ends
-        }
+        QMetaObject::invokeMethod(popup.get(), "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        goBack();
+        QTest::qWait(100);
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(navigator->currentScreen(), QStringLiteral("StudentProfile"));
+        if (popup->property("visible").toBool())
+            QMetaObject::invokeMethod(popup.get(), "close");
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTest::qWait(300); // the popup's exit transition ends
         goBack();
         QTRY_COMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));
         QCOMPARE(navigator->depth(), 1);
