@@ -2,13 +2,9 @@
 
 #include <cstdio>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
-
-void logSqlError(sqlite3 *db, const char *sql)
-{
-    std::fprintf(stderr, "SQL error: %s in: %s\n", sqlite3_errmsg(db), sql);
-}
 
 bool bindAll(sqlite3_stmt *stmt, const QVariantList &params)
 {
@@ -73,16 +69,37 @@ bool Database::open(const QString &path, QString *error)
     return execScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;");
 }
 
+void Database::fail(const char *sql, const char *reason)
+{
+    const char *why = reason ? reason : sqlite3_errmsg(m_db);
+    std::fprintf(stderr, "SQL error: %s in: %s\n", why, sql);
+    throw DatabaseError(why);
+}
+
+sqlite3_stmt *Database::prepare(const char *sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(sql);
+    }
+    const Fault fault = m_fault;
+    if (fault == Fault::All || (fault == Fault::Writes && !sqlite3_stmt_readonly(stmt))) {
+        sqlite3_finalize(stmt);
+        fail(sql, "the database fault switch is on");
+    }
+    if (!bindAll(stmt, params)) {
+        sqlite3_finalize(stmt);
+        fail(sql);
+    }
+    return stmt;
+}
+
 QJsonArray Database::query(const char *sql, const QVariantList &params)
 {
     std::lock_guard guard(m_lock);
     QJsonArray rows;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK || !bindAll(stmt, params)) {
-        logSqlError(m_db, sql);
-        sqlite3_finalize(stmt);
-        return rows;
-    }
+    sqlite3_stmt *stmt = prepare(sql, params);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QJsonObject row;
@@ -90,8 +107,11 @@ QJsonArray Database::query(const char *sql, const QVariantList &params)
             row.insert(QString::fromUtf8(sqlite3_column_name(stmt, c)), columnValue(stmt, c));
         rows.append(row);
     }
-    if (rc != SQLITE_DONE)
-        logSqlError(m_db, sql);
+    if (rc != SQLITE_DONE) {
+        const std::string reason = sqlite3_errmsg(m_db);
+        sqlite3_finalize(stmt);
+        fail(sql, reason.c_str());
+    }
     sqlite3_finalize(stmt);
     return rows;
 }
@@ -105,15 +125,14 @@ QJsonObject Database::queryOne(const char *sql, const QVariantList &params)
 qint64 Database::exec(const char *sql, const QVariantList &params)
 {
     std::lock_guard guard(m_lock);
-    sqlite3_stmt *stmt = nullptr;
-    qint64 result = -1;
-    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK && bindAll(stmt, params)
-        && sqlite3_step(stmt) == SQLITE_DONE)
-        result = sqlite3_last_insert_rowid(m_db);
-    else
-        logSqlError(m_db, sql);
+    sqlite3_stmt *stmt = prepare(sql, params);
+    if (sqlite3_step(stmt) != SQLITE_DONE) {
+        const std::string reason = sqlite3_errmsg(m_db);
+        sqlite3_finalize(stmt);
+        fail(sql, reason.c_str());
+    }
     sqlite3_finalize(stmt);
-    return result;
+    return sqlite3_last_insert_rowid(m_db);
 }
 
 bool Database::execScript(const char *sql)
@@ -132,8 +151,15 @@ bool Database::transaction(const std::function<bool()> &work)
 {
     std::lock_guard guard(m_lock);
     if (!execScript("BEGIN IMMEDIATE"))
-        return false;
-    if (work())
+        throw DatabaseError("the transaction could not begin");
+    bool done = false;
+    try {
+        done = work();
+    } catch (...) {
+        execScript("ROLLBACK");
+        throw;
+    }
+    if (done)
         return execScript("COMMIT");
     execScript("ROLLBACK");
     return false;

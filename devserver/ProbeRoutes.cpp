@@ -1,5 +1,6 @@
-// The connectivity probe the client fetches before each read, and a loopback-only
-// switch that makes the probe fail so the client's offline behaviour can be shown.
+// The connectivity probe the client fetches before each read, and loopback-only
+// switches that make the probe or the database fail, so the client's offline and
+// error paths can be shown.
 #include "Http.h"
 #include "Routes.h"
 
@@ -28,5 +29,20 @@ void registerProbeRoutes(httplib::Server &server, Context &ctx)
         }
         ctx.offline = on == "1";
         replyJson(res, QJsonObject { { "offline", bool(ctx.offline) } });
+    });
+    server.Post("/admin/database-fault", [&ctx](const httplib::Request &req, httplib::Response &res) {
+        if (req.remote_addr != "127.0.0.1" && req.remote_addr != "::1") {
+            replyJson(res, QJsonObject { { "message", "Only local callers may switch the database." } }, 403);
+            return;
+        }
+        const std::string on = req.get_param_value("on");
+        if (on != "0" && on != "writes" && on != "all") {
+            replyJson(res, QJsonObject { { "message", "Use ?on=writes, ?on=all or ?on=0." } }, 400);
+            return;
+        }
+        ctx.db.setFault(on == "all" ? Database::Fault::All
+                : on == "writes"    ? Database::Fault::Writes
+                                    : Database::Fault::None);
+        replyJson(res, QJsonObject { { "fault", QString::fromStdString(on) } });
     });
 }

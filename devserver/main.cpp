@@ -53,13 +53,32 @@ bool prepareData(Context &ctx, const Options &options)
         return false;
     }
     ctx.dataDir = options.dataDir;
-    if (!ctx.db.open(options.dataDir + QStringLiteral("/school.sqlite"), &error) || !createSchema(ctx.db)
-        || !seedIfEmpty(ctx, options.seedFile, &error)) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(error));
+    try {
+        if (!ctx.db.open(options.dataDir + QStringLiteral("/school.sqlite"), &error) || !createSchema(ctx.db)
+            || !seedIfEmpty(ctx, options.seedFile, &error)) {
+            std::fprintf(stderr, "database: %s\n", qPrintable(error));
+            return false;
+        }
+        generateMissingMedia(ctx);
+    } catch (const DatabaseError &failure) {
+        std::fprintf(stderr, "database: %s\n", failure.what());
         return false;
     }
-    generateMissingMedia(ctx);
     return true;
+}
+
+// A handler that throws (a failed statement, mostly) answers 500 with the error
+// envelope, never a success nor an empty list. The cause is on stderr already.
+void answerFailure(const httplib::Request &, httplib::Response &res, std::exception_ptr failure)
+{
+    QString reason = QStringLiteral("The server could not complete the request.");
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DatabaseError &) {
+        reason = QStringLiteral("The school's records could not be read or stored. Please try again later.");
+    } catch (...) {
+    }
+    replyError(res, reason, 500);
 }
 
 } // namespace
@@ -86,6 +105,7 @@ int main(int argc, char **argv)
     registerProbeRoutes(server, ctx);
     server.set_logger(logRequest);
     server.set_error_handler(explainErrors);
+    server.set_exception_handler(answerFailure);
     // The library's default shares the port with other listeners (SO_REUSEPORT); a
     // second server on a taken port must fail instead of splitting the requests.
     server.set_socket_options([](socket_t sock) {

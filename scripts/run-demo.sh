@@ -64,5 +64,7 @@ echo "Demo server on $origin (log: $log)"
 echo "Student: student@kestrune.test / student123   Parent: parent@kestrune.test / parent123"
 echo "Play offline: curl -X POST -d '' '$origin/admin/offline?on=1'   (on=0 to come back)"
 
+# A session bus address that leads nowhere, so the demo's token never lands in the user's
+# keyring: with no keyring answering, it is kept in a private file under demo/data.
 XDG_CONFIG_HOME="$demo/config" XDG_CACHE_HOME="$demo/cache" XDG_DATA_HOME="$demo/data" \
-  "$app" "$@"
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$demo/no-session-bus" "$app" "$@"

@@ -32,6 +32,7 @@ Dialog {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.topMargin: 20
             Layout.bottomMargin: 8
             text: "Authentication Error"
@@ -42,6 +43,7 @@ Dialog {
 
     contentItem: Label {
         objectName: "errorMessage"
+        textFormat: Text.PlainText
         text: dialog.message
         wrapMode: Text.Wrap
         font.pixelSize: 16
@@ -65,6 +67,7 @@ Dialog {
                 color: "#0D47A1"
             }
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: okButton.text
                 color: "white"
                 font: okButton.font

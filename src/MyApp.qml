@@ -60,5 +60,8 @@ ApplicationWindow {
         z: 1001
     }
 
-    Component.onCompleted: Navigator.replaceAll("SignIn")
+    Component.onCompleted: {
+        Navigator.takeBackKeysOf(window)
+        Navigator.replaceAll("SignIn")
+    }
 }

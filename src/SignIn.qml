@@ -48,6 +48,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Sign in to Kestrune"
                 font.capitalization: Font.AllUppercase
@@ -98,6 +99,7 @@ Page {
                 Label {
                     id: forgotLink
                     objectName: "forgotLink"
+                    textFormat: Text.PlainText
                     text: "Forgot password"
                     color: StyleConfig.blueAccent
                     font.underline: forgotArea.containsMouse || activeFocus

@@ -1,9 +1,11 @@
 #include "JsonText.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -84,14 +86,37 @@ QString of(const QVariant &value)
 
 bool decode(const QByteArray &text, QVariant &value, QString &error)
 {
+    // Qt's reader takes only an object or an array at the top, while a server may answer
+    // any JSON value (true, 1, "ok", null). Wrapped in a one-element array, each of them
+    // reads; an empty body or two values side by side do not come out as one element.
+    const QByteArray wrapped = '[' + text + "\n]";
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        error = parseError.errorString() + QStringLiteral(" at offset ") + QString::number(parseError.offset);
+        // Offsets count in the text as sent, without the opening bracket.
+        const int offset = std::clamp(parseError.offset - 1, 0, int(text.size()));
+        error = parseError.errorString() + QStringLiteral(" at offset ") + QString::number(offset);
         return false;
     }
-    value = doc.toVariant();
+    const QJsonArray values = doc.array();
+    if (values.size() != 1) {
+        error
+            = values.isEmpty() ? QStringLiteral("no JSON value") : QStringLiteral("more than one JSON value");
+        return false;
+    }
+    value = values.first().toVariant();
     return true;
+}
+
+bool looksLikeJson(const QByteArray &text)
+{
+    const QByteArray trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const char first = trimmed.front();
+    if (first == '{' || first == '[' || first == '"' || first == '-' || (first >= '0' && first <= '9'))
+        return true;
+    return trimmed.startsWith("true") || trimmed.startsWith("false") || trimmed.startsWith("null");
 }
 
 } // namespace JsonText

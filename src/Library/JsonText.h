@@ -15,6 +15,11 @@ QString of(const QVariant &value);
 // True for a JSON number sent without fraction or exponent; the text "3" is not one.
 bool isInteger(const QVariant &value);
 
-// Decodes UTF-8 JSON text; on failure returns false and sets `error`.
+// Decodes UTF-8 JSON text holding exactly one JSON value of any kind (object, array,
+// string, number, true, false or null); on failure returns false and sets `error`.
+// A decoded null is a null QVariant.
 bool decode(const QByteArray &text, QVariant &value, QString &error);
+
+// True when the text starts the way a JSON value does (an HTML error page does not).
+bool looksLikeJson(const QByteArray &text);
 } // namespace JsonText

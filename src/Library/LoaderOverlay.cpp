@@ -1,9 +1,15 @@
 #include "LoaderOverlay.h"
 
-void LoaderOverlay::setShown(bool shown)
+void LoaderOverlay::show()
 {
-    if (m_shown == shown)
+    if (++m_count == 1)
+        emit shownChanged();
+}
+
+void LoaderOverlay::hide()
+{
+    if (m_count == 0)
         return;
-    m_shown = shown;
-    emit shownChanged();
+    if (--m_count == 0)
+        emit shownChanged();
 }

@@ -6,6 +6,8 @@
 
 // State of the root loader overlay that covers the whole window during long server
 // calls. Shown and hidden at once; the overlay item in the shell binds to `shown`.
+// Requests are counted: the overlay stays while any show() has no hide() yet, so one
+// call that ends early does not uncover the window while another still runs.
 class LoaderOverlay : public QObject, public SharedSingleton<LoaderOverlay> {
     Q_OBJECT
     QML_ELEMENT
@@ -15,9 +17,10 @@ public:
     using SharedSingleton::create;
     using SharedSingleton::instance;
 
-    bool isShown() const { return m_shown; }
-    Q_INVOKABLE void show() { setShown(true); }
-    Q_INVOKABLE void hide() { setShown(false); }
+    bool isShown() const { return m_count > 0; }
+    Q_INVOKABLE void show();
+    // Ends one show(); more hides than shows are ignored.
+    Q_INVOKABLE void hide();
 
 signals:
     void shownChanged();
@@ -25,12 +28,11 @@ signals:
 private:
     friend SharedSingleton<LoaderOverlay>;
     LoaderOverlay() = default;
-    void setShown(bool shown);
-    bool m_shown = false;
+    int m_count = 0;
 };
 
 // Shows the overlay for the life of a scope, so that every path out of a flow
-// (return, failure, exception) hides it again.
+// (return, failure, exception) hides it again; scopes may overlap.
 class LoaderOverlayScope {
 public:
     LoaderOverlayScope() { LoaderOverlay::instance()->show(); }

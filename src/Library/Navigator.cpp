@@ -1,8 +1,14 @@
 #include "Navigator.h"
 
 #include "Console.h"
+#include "LoaderOverlay.h"
 #include "Routes.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrl>
 
 namespace {
@@ -72,4 +78,68 @@ void Navigator::reportStack(const QString &currentScreen, int depth)
         m_depth = depth;
         emit depthChanged();
     }
+}
+
+bool Navigator::back()
+{
+    if (m_depth <= 1)
+        return false;
+    // Counted now, so that a second press before the shell answers does not pop twice over
+    // the root.
+    reportStack(m_currentScreen, m_depth - 1);
+    pop(1);
+    return true;
+}
+
+void Navigator::takeBackKeysOf(QObject *window)
+{
+    m_window = qobject_cast<QQuickWindow *>(window);
+    // On the application, so that it sees the window's events before any filter of the
+    // window itself can take them.
+    if (m_window)
+        qApp->installEventFilter(this);
+}
+
+// Popups (sheets, dialogs, menus) have an item in the window while they are open.
+bool Navigator::mayGoBack(QQuickWindow *window) const
+{
+    if (LoaderOverlay::instance()->isShown())
+        return false;
+    // An open popup's item is shown somewhere in the window's tree (its overlay layer).
+    QQuickItem *root = window->contentItem();
+    while (root && root->parentItem())
+        root = root->parentItem();
+    QList<QQuickItem *> pending;
+    if (root)
+        pending << root;
+    while (!pending.isEmpty()) {
+        const QQuickItem *item = pending.takeLast();
+        if (!item->isVisible())
+            continue;
+        if (item->inherits("QQuickPopupItem"))
+            return false;
+        pending << item->childItems();
+    }
+    return true;
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_window || watched != m_window)
+        return false;
+    auto *window = static_cast<QQuickWindow *>(watched);
+    bool wanted = false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        wanted = key->matches(QKeySequence::Back) || key->key() == Qt::Key_Back
+            || (key->key() == Qt::Key_Left && modifiers == Qt::AltModifier)
+            || (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier);
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        wanted = static_cast<QMouseEvent *>(event)->button() == Qt::BackButton;
+    }
+    if (!wanted || !mayGoBack(window))
+        return false;
+    // Consumed only when it went back; at the root the event goes on as usual.
+    return back();
 }

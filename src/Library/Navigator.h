@@ -2,10 +2,13 @@
 #include "SharedSingleton.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+
+class QQuickWindow;
 
 // The one way screens move: C++ state and QML ask the navigator, and the window
 // shell carries it out on its StackView. Screens are named by their route (Routes.h),
@@ -30,6 +33,12 @@ public:
     // Empties the stack and shows the screen alone: nothing below it stays alive.
     Q_INVOKABLE void replaceAll(const QString &screen, const QVariantMap &properties = {});
     Q_INVOKABLE void pop(int count = 1);
+    // Pops the top screen when one lies above the root; false at the root.
+    Q_INVOKABLE bool back();
+    // The shell's window: Alt+Left (the platform's Back key), the mouse's back button and
+    // Esc go back() while no sheet, dialog or other popup is open (an open one takes its
+    // own Esc) and the loader overlay does not cover the window.
+    Q_INVOKABLE void takeBackKeysOf(QObject *window);
 
     QString currentScreen() const { return m_currentScreen; }
     int depth() const { return m_depth; }
@@ -45,11 +54,16 @@ signals:
     void currentScreenChanged();
     void depthChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend SharedSingleton<Navigator>;
     Navigator() = default;
     void later(std::function<void()> request);
+    bool mayGoBack(QQuickWindow *window) const;
 
     QString m_currentScreen;
     int m_depth = 0;
+    QPointer<QObject> m_window; // the shell's QQuickWindow
 };

@@ -3,7 +3,12 @@
 #include <QNetworkAccessManager>
 #include <QThread>
 
+#include <atomic>
+
 namespace NetworkAccess {
+namespace {
+std::atomic<int> timeoutMs { int(defaultTransferTimeout.count()) };
+} // namespace
 
 QNetworkAccessManager &manager()
 {
@@ -15,7 +20,20 @@ QNetworkAccessManager &manager()
         manager = new QNetworkAccessManager;
         QObject::connect(QThread::currentThread(), &QThread::finished, manager, &QObject::deleteLater);
     }
+    // Read on every use, so a changed limit reaches managers made before the change.
+    if (manager->transferTimeout() != timeoutMs)
+        manager->setTransferTimeout(timeoutMs);
     return *manager;
+}
+
+void setTransferTimeout(std::chrono::milliseconds timeout)
+{
+    timeoutMs = int(timeout.count());
+}
+
+std::chrono::milliseconds transferTimeout()
+{
+    return std::chrono::milliseconds(timeoutMs.load());
 }
 
 } // namespace NetworkAccess

@@ -6,16 +6,28 @@
 
 namespace ResponseCache {
 
-QString keyFor(const QString &baseUrl, const QString &endpoint)
+QString currentAccount()
 {
-    const QString url = baseUrl + endpoint;
     const std::optional<QString> userId = CredentialStore::preference(QStringLiteral("user_id"));
     const std::optional<QString> email = CredentialStore::preference(QStringLiteral("email"));
     if (!userId && !email)
-        return url;
+        return {};
     const QByteArray account = (userId.value_or(QString()) + u'\n' + email.value_or(QString())).toUtf8();
     const QByteArray marker = QCryptographicHash::hash(account, QCryptographicHash::Sha256).toHex().left(32);
-    return url + QStringLiteral("#account=") + QString::fromLatin1(marker);
+    return QString::fromLatin1(marker);
+}
+
+QString keyFor(const QString &baseUrl, const QString &endpoint, const QString &account)
+{
+    const QString url = baseUrl + endpoint;
+    if (account.isEmpty())
+        return url;
+    return url + QStringLiteral("#account=") + account;
+}
+
+QString keyFor(const QString &baseUrl, const QString &endpoint)
+{
+    return keyFor(baseUrl, endpoint, currentAccount());
 }
 
 } // namespace ResponseCache

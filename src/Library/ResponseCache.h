@@ -18,4 +18,12 @@ constexpr std::chrono::seconds validity { 30 * 24 * 3600 };
 // The same account signed in again finds its entries; another account never does.
 QString keyFor(const QString &baseUrl, const QString &endpoint);
 
+// The marker of the signed-in account as it stands now (empty with nobody signed in).
+// A read takes it when it starts: its answer belongs to that account, whoever is signed
+// in when the answer arrives.
+QString currentAccount();
+
+// The key of baseUrl + endpoint for the account with this marker.
+QString keyFor(const QString &baseUrl, const QString &endpoint, const QString &account);
+
 } // namespace ResponseCache

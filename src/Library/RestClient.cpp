@@ -107,6 +107,17 @@ QCoro::Task<QVariant> postForm(QString url, QMap<QString, QString> headers, Form
     co_return decodedOrNull(co_await answerOf(reply));
 }
 
+// Files an answer in the response cache under `key`; never throws.
+void storeResponse(const QString &key, const QString &endpoint, const QByteArray &body)
+{
+    try {
+        FileCache::instance().put(key, body, ResponseCache::validity);
+        Console::line(QStringLiteral("Response cached successfully for ") + endpoint);
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("Error caching response: ") + messageOf(error));
+    }
+}
+
 enum class CacheUse { Offline, AfterNetworkError };
 
 // The cached answer of an endpoint, decoded; null when there is none or it is not JSON.
@@ -161,6 +172,8 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
 {
     // A copy in the coroutine: a caller that does not await may drop the client.
     const RestClient self = *this;
+    // The answer belongs to the account signed in now; taken before the first suspension.
+    const QString account = ResponseCache::currentAccount();
     const QMap<QString, QString> headers = co_await authHeaders();
     if (!co_await self.checkInternetConnection())
         co_return co_await cachedValue(self, endpoint, CacheUse::Offline);
@@ -178,9 +191,13 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
         co_return QVariant();
     }
     // Stored before it is looked at: what the server sent is what an offline read gets.
-    co_await self.cacheResponse(endpoint, answer->body);
-    const QByteArray trimmed = answer->body.trimmed();
-    if (!trimmed.startsWith('{') && !trimmed.startsWith('[')) {
+    // An answer that outlived a sign-out or a change of account is not filed under anyone.
+    if (ResponseCache::currentAccount() == account)
+        storeResponse(ResponseCache::keyFor(self.baseUrl(), endpoint, account), endpoint, answer->body);
+    else
+        Console::line(QStringLiteral("Response not cached for ") + endpoint
+            + QStringLiteral(": the signed-in account changed while it was on its way"));
+    if (!JsonText::looksLikeJson(answer->body)) {
         Console::line(QStringLiteral("Response is not valid JSON (likely HTML error page)"));
         co_return QVariant();
     }
@@ -243,12 +260,7 @@ QCoro::Task<LiveResponse> RestClient::sendLiveRequest(QString endpoint, QMap<QSt
 
 QCoro::Task<void> RestClient::cacheResponse(QString endpoint, QByteArray body) const
 {
-    try {
-        FileCache::instance().put(ResponseCache::keyFor(m_baseUrl, endpoint), body, ResponseCache::validity);
-        Console::line(QStringLiteral("Response cached successfully for ") + endpoint);
-    } catch (const std::exception &error) {
-        Console::line(QStringLiteral("Error caching response: ") + messageOf(error));
-    }
+    storeResponse(ResponseCache::keyFor(m_baseUrl, endpoint), endpoint, body);
     co_return;
 }
 

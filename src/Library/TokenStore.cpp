@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <qt6keychain/keychain.h>
 
@@ -20,33 +21,93 @@ namespace {
 
 const QString keyringService = QStringLiteral("kestrune-desktop");
 const QString tokenKey = QStringLiteral("token");
-// A keyring that takes longer than this to answer is treated as absent: sign-in and every
-// request wait on it, and a missing Secret Service can otherwise stall on D-Bus.
-constexpr auto keyringPatience = 300ms;
+const QString placeKey = QStringLiteral("token_place");
 
-enum class Place { Keyring, File };
+enum class Place { Keyring, File, None };
 
-struct KeyringAnswer {
-    QKeychain::Error error = QKeychain::NoError;
-    QString errorString;
-    QString text;
+struct Patience {
+    // A write or removal that takes longer goes on without the keyring (sign-in waits on it,
+    // and a missing Secret Service can otherwise stall on D-Bus).
+    std::chrono::milliseconds quick = 1s;
+    // A read of a token known to be in the keyring waits this long: it may first prompt
+    // the user to unlock the keyring, and giving up would sign the user out.
+    std::chrono::milliseconds full = 60s;
 };
 
-// Runs a keyring job; nullopt when it has not answered within keyringPatience.
-QCoro::Task<std::optional<KeyringAnswer>> run(QKeychain::Job *job)
+Patience &patience()
 {
-    // Connected before start(), so an answer given at once is not missed. The job deletes
-    // itself once it answers, even after we stopped waiting.
-    Deadline deadline(keyringPatience);
+    static Patience value;
+    return value;
+}
+
+// QtKeychain's jobs, each deleting itself once it answered.
+class SystemKeyring : public Keyring {
+public:
+    void start(Operation operation, const QString &token, QObject *context,
+        std::function<void(const KeyringAnswer &)> answered) override
+    {
+        QKeychain::Job *job = nullptr;
+        switch (operation) {
+        case Operation::Read:
+            job = new QKeychain::ReadPasswordJob(keyringService);
+            break;
+        case Operation::Write: {
+            auto *writing = new QKeychain::WritePasswordJob(keyringService);
+            writing->setTextData(token);
+            job = writing;
+            break;
+        }
+        case Operation::Remove:
+            job = new QKeychain::DeletePasswordJob(keyringService);
+            break;
+        }
+        job->setKey(tokenKey);
+        job->setAutoDelete(true);
+        // Connected before start(), so an answer given at once is not missed.
+        QObject::connect(job, &QKeychain::Job::finished, context, [answered](QKeychain::Job *finished) {
+            KeyringAnswer answer;
+            if (finished->error() == QKeychain::NoError) {
+                answer.outcome = KeyringAnswer::Outcome::Done;
+                if (auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(finished))
+                    answer.text = reading->textData();
+            } else if (finished->error() == QKeychain::EntryNotFound) {
+                answer.outcome = KeyringAnswer::Outcome::NotFound;
+            } else {
+                answer.error = finished->errorString();
+            }
+            answered(answer);
+        });
+        job->start();
+    }
+};
+
+// What this run learned; a new keyring starts afresh.
+struct RunState {
+    std::unique_ptr<Keyring> keyring = std::make_unique<SystemKeyring>();
+    // Set once the keyring refused or stalled a write: later writes go straight to the file.
+    bool keyringFailed = false;
+    // A write that stalled may still land in the keyring after the file took the token.
+    bool lateCopyPossible = false;
+    std::optional<Place> named;
+};
+
+RunState &run()
+{
+    static RunState state;
+    return state;
+}
+
+// Runs a keyring operation; nullopt when it has not answered within `limit`.
+QCoro::Task<std::optional<KeyringAnswer>> ask(
+    Keyring::Operation operation, QString token, std::chrono::milliseconds limit)
+{
+    Deadline deadline(limit);
     std::optional<KeyringAnswer> answer;
-    job->setAutoDelete(true);
-    QObject::connect(job, &QKeychain::Job::finished, deadline.context(), [&](QKeychain::Job *finished) {
-        answer = KeyringAnswer { finished->error(), finished->errorString(), {} };
-        if (auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(finished))
-            answer->text = reading->textData();
-        deadline.finish();
-    });
-    job->start();
+    run().keyring->start(
+        operation, token, deadline.context(), [&answer, &deadline](const KeyringAnswer &given) {
+            answer = given;
+            deadline.finish();
+        });
     co_await deadline.wait();
     co_return answer;
 }
@@ -56,29 +117,42 @@ QString tokenFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/token");
 }
 
-std::optional<Place> &chosenPlace()
+QSettings preferences()
 {
-    static std::optional<Place> place;
-    return place;
+    return QSettings(QStringLiteral("Kestrune"), QStringLiteral("kestrune-desktop"));
 }
 
-// Asks the keyring once; a keyring that answers, even "no such entry", is used from then on.
-QCoro::Task<Place> place()
+std::optional<Place> rememberedPlace()
 {
-    if (chosenPlace())
-        co_return *chosenPlace();
-    auto *probe = new QKeychain::ReadPasswordJob(keyringService);
-    probe->setKey(tokenKey);
-    const std::optional<KeyringAnswer> answer = co_await run(probe);
-    if (!chosenPlace()) {
-        const bool keyring
-            = answer && (answer->error == QKeychain::NoError || answer->error == QKeychain::EntryNotFound);
-        chosenPlace() = keyring ? Place::Keyring : Place::File;
-        Console::line(keyring
-                ? QStringLiteral("Token store: system keyring")
-                : QStringLiteral("Token store: file readable only by this user (%1)").arg(tokenFilePath()));
-    }
-    co_return *chosenPlace();
+    const QString value = preferences().value(placeKey).toString();
+    if (value == QLatin1String("keyring"))
+        return Place::Keyring;
+    if (value == QLatin1String("file"))
+        return Place::File;
+    if (value == QLatin1String("none"))
+        return Place::None;
+    return std::nullopt;
+}
+
+void remember(Place place)
+{
+    QSettings settings = preferences();
+    settings.setValue(placeKey,
+        place == Place::Keyring    ? QStringLiteral("keyring")
+            : place == Place::File ? QStringLiteral("file")
+                                   : QStringLiteral("none"));
+    settings.sync();
+}
+
+// Names the place in use when it is first used, or differs from the last one named.
+void name(Place place)
+{
+    if (run().named == place)
+        return;
+    run().named = place;
+    Console::line(place == Place::Keyring
+            ? QStringLiteral("Token store: system keyring")
+            : QStringLiteral("Token store: file readable only by this user (%1)").arg(tokenFilePath()));
 }
 
 std::optional<QString> readFile()
@@ -102,45 +176,105 @@ void writeFile(const QString &token)
         throw std::runtime_error(("Cannot write the token file: " + file.errorString()).toStdString());
 }
 
+QString secondsText(std::chrono::milliseconds limit)
+{
+    return QString::number(limit.count() / 1000.0);
+}
+
+// The token from the keyring, waiting at most `limit`; reports why there is none.
+QCoro::Task<std::optional<QString>> readKeyring(std::chrono::milliseconds limit, bool report)
+{
+    const std::optional<KeyringAnswer> answer = co_await ask(Keyring::Operation::Read, QString(), limit);
+    if (answer && answer->outcome == KeyringAnswer::Outcome::Done) {
+        name(Place::Keyring);
+        co_return answer->text;
+    }
+    if (report && !answer)
+        Console::line(QStringLiteral("Keyring: no answer within %1 s").arg(secondsText(limit)));
+    else if (report && answer->outcome == KeyringAnswer::Outcome::Failed)
+        Console::line(QStringLiteral("Keyring: the token could not be read: ") + answer->error);
+    co_return std::nullopt;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> read()
 {
-    if (co_await place() == Place::File)
-        co_return readFile();
-    auto *job = new QKeychain::ReadPasswordJob(keyringService);
-    job->setKey(tokenKey);
-    const std::optional<KeyringAnswer> answer = co_await run(job);
-    if (!answer || answer->error != QKeychain::NoError)
+    const std::optional<Place> place = rememberedPlace();
+    if (place == Place::None)
         co_return std::nullopt;
-    co_return answer->text;
+    if (place == Place::Keyring) {
+        if (std::optional<QString> token = co_await readKeyring(patience().full, true))
+            co_return token;
+        if (std::optional<QString> token = readFile()) {
+            name(Place::File);
+            co_return token;
+        }
+        co_return std::nullopt;
+    }
+    // The file, remembered or not; then a copy in the keyring from a run that kept no note.
+    if (std::optional<QString> token = readFile()) {
+        name(Place::File);
+        co_return token;
+    }
+    if (run().keyringFailed)
+        co_return std::nullopt;
+    co_return co_await readKeyring(patience().quick, false);
 }
 
 QCoro::Task<void> write(QString token)
 {
-    if (co_await place() == Place::File) {
-        writeFile(token);
-        co_return;
+    if (!run().keyringFailed) {
+        const std::optional<KeyringAnswer> answer
+            = co_await ask(Keyring::Operation::Write, token, patience().quick);
+        if (answer && answer->outcome == KeyringAnswer::Outcome::Done) {
+            // No older copy stays behind in the file.
+            QFile::remove(tokenFilePath());
+            remember(Place::Keyring);
+            name(Place::Keyring);
+            co_return;
+        }
+        run().keyringFailed = true;
+        run().lateCopyPossible = run().lateCopyPossible || !answer;
+        Console::line(answer
+                ? QStringLiteral("Keyring: the token could not be stored: ") + answer->error
+                : QStringLiteral("Keyring: no answer within %1 s").arg(secondsText(patience().quick)));
     }
-    auto *job = new QKeychain::WritePasswordJob(keyringService);
-    job->setKey(tokenKey);
-    job->setTextData(token);
-    const std::optional<KeyringAnswer> answer = co_await run(job);
-    if (!answer)
-        throw std::runtime_error("The keyring did not answer in time");
-    if (answer->error != QKeychain::NoError)
-        throw std::runtime_error(("The keyring refused the token: " + answer->errorString).toStdString());
+    writeFile(token);
+    remember(Place::File);
+    name(Place::File);
 }
 
 QCoro::Task<void> remove()
 {
-    // Both places are cleared, so that no copy outlives a sign-out whichever was in use.
+    // Noted first: from here on no read finds a token, whatever the keyring does below.
+    const std::optional<Place> place = rememberedPlace();
+    remember(Place::None);
     QFile::remove(tokenFilePath());
-    if (co_await place() == Place::File)
+    // The keyring may hold a copy when it was in use, when no note says where the token was,
+    // or when a write that stalled this run arrived there after all.
+    if ((place == Place::File || place == Place::None) && !run().lateCopyPossible)
         co_return;
-    auto *job = new QKeychain::DeletePasswordJob(keyringService);
-    job->setKey(tokenKey);
-    co_await run(job);
+    const std::optional<KeyringAnswer> answer
+        = co_await ask(Keyring::Operation::Remove, QString(), patience().quick);
+    if (!answer)
+        Console::line(QStringLiteral("Keyring: no answer within %1 s; the token left there is no longer used")
+                          .arg(secondsText(patience().quick)));
+    else if (answer->outcome == KeyringAnswer::Outcome::Failed && place == Place::Keyring)
+        Console::line(QStringLiteral("Keyring: the token could not be removed (it is no longer used): ")
+            + answer->error);
+}
+
+void setKeyring(std::unique_ptr<Keyring> keyring)
+{
+    run() = RunState();
+    if (keyring)
+        run().keyring = std::move(keyring);
+}
+
+void setPatience(std::chrono::milliseconds quick, std::chrono::milliseconds full)
+{
+    patience() = Patience { quick, full };
 }
 
 } // namespace TokenStore

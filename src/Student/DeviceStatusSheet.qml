@@ -43,6 +43,7 @@ BottomSheet {
 
         Label {
             id: label
+            textFormat: Text.PlainText
             color: "#757575"
             font.pixelSize: 16
         }
@@ -59,6 +60,7 @@ BottomSheet {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Device Status")
             color: "white"
@@ -69,6 +71,7 @@ BottomSheet {
 
         Label {
             objectName: "statusMessage"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.margins: 16
             text: sheet.chrome.statusMessage
@@ -100,6 +103,7 @@ BottomSheet {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Device Status")
             color: sheet.Material.primary
@@ -167,6 +171,7 @@ BottomSheet {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             visible: text !== ""
             text: sheet.chrome.statusTitle
@@ -176,6 +181,7 @@ BottomSheet {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             visible: sheet.connection !== StudentChromeState.Checking
             text: sheet.chrome.statusMessage

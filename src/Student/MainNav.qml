@@ -66,6 +66,7 @@ Page {
                         }
 
                         Label {
+                            textFormat: Text.PlainText
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tab.modelData
                             color: tab.selected ? StyleConfig.orange : "white"

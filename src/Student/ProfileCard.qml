@@ -18,6 +18,7 @@ Pane {
         spacing: 0
 
         Label {
+            textFormat: Text.PlainText
             Layout.bottomMargin: 8
             text: card.heading
             font.pixelSize: 20
@@ -44,11 +45,13 @@ Pane {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     text: row.modelData.label
                     font.pixelSize: 16
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     objectName: "value_" + row.modelData.label
                     text: row.modelData.value

@@ -19,6 +19,7 @@ Rectangle {
         anchors.rightMargin: 4
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: header.title
             color: "white"

@@ -36,6 +36,7 @@ BottomSheet {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Are You Sure?")
             font.pixelSize: 20
@@ -44,6 +45,7 @@ BottomSheet {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("All Your Offline Data Will Lost")
             font.pixelSize: 16
@@ -89,6 +91,7 @@ BottomSheet {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Are you sure you want to log out?")
             color: "#212121"
@@ -97,6 +100,7 @@ BottomSheet {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("All your offline data will be lost.")
             color: "#616161"

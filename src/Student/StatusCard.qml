@@ -42,6 +42,7 @@ Frame {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: card.title
             color: card.tint
@@ -50,6 +51,7 @@ Frame {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: card.message
             color: Qt.rgba(0, 0, 0, 0.87)

@@ -23,6 +23,7 @@ Page {
     Component.onCompleted: profileState.load()
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: profileState.profile.status === Fetch.Failed
         text: profileState.profile.error
@@ -42,6 +43,7 @@ Page {
             spacing: 15
 
             Label {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: profileState.profile.status !== Fetch.Finished && profileState.profile.status !== Fetch.Failed
                 text: qsTr("Checking...")

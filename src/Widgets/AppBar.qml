@@ -31,6 +31,7 @@ ToolBar {
         }
 
         Label {
+            textFormat: Text.PlainText
             text: bar.title
             color: StyleConfig.appBar.foreground
             font.pixelSize: StyleConfig.appBar.titleSize

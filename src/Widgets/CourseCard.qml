@@ -58,6 +58,7 @@ AbstractButton {
             border.width: 2
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: texts.initial
                 color: "white"
@@ -71,6 +72,7 @@ AbstractButton {
             spacing: 6
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.course.title
                 color: "white"
@@ -81,6 +83,7 @@ AbstractButton {
             }
 
             Label {
+                textFormat: Text.PlainText
                 text: card.course.subtitle
                 color: "white"
             }
@@ -111,6 +114,7 @@ AbstractButton {
             }
 
             Label {
+                textFormat: Text.PlainText
                 text: texts.completion
                 color: "white"
             }

@@ -16,6 +16,7 @@ Button {
     Keys.onEnterPressed: button.clicked()
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: button.textColor

@@ -4,6 +4,7 @@ import QtQuick
 Text {
     property string name
     property real size: 24
+    textFormat: Text.PlainText
 
     text: name
     font.family: "Material Icons"

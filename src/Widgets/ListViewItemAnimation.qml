@@ -2,7 +2,8 @@ import QtQuick
 import Kestrune
 
 // Wraps a list item in the staggered entry animation. The run starts 50 ms after the
-// item is created, and only if it is still on screen then; it stops with the item.
+// item is created whether or not it is on screen (a list rebuilt under a covering screen
+// must still end fully visible); it stops with the item.
 Item {
     id: root
     property int index: 0
@@ -36,6 +37,6 @@ Item {
     Timer {
         interval: state.startDelay
         running: true
-        onTriggered: if (root.visible) run.start()
+        onTriggered: run.start()
     }
 }

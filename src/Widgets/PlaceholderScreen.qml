@@ -14,6 +14,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: page.heading
             color: "white"
@@ -23,6 +24,7 @@ Page {
     }
 
     Label {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: qsTr("Coming soon")
         font.pixelSize: 20

@@ -14,6 +14,7 @@ Button {
     Accessible.name: text
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: "white"

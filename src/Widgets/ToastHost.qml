@@ -42,6 +42,7 @@ Item {
 
         Label {
             id: label
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             width: Math.min(implicitWidth, host.width - 80)
             wrapMode: Text.Wrap

@@ -44,6 +44,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: form.heading
                 color: "black"
@@ -95,6 +96,7 @@ Page {
                 Label {
                     id: label
                     objectName: "verifyButtonLabel"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: form.buttonLabel
                     color: "white"

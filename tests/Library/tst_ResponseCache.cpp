@@ -271,10 +271,9 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::newRow("cut object") << QByteArray("{\"status\":\"succ") << "JSON decode error: ";
         QTest::newRow("two objects") << QByteArray("{}{}") << "JSON decode error: ";
-        QTest::newRow("bare number") << QByteArray("42")
-                                     << "Response is not valid JSON (likely HTML error page)";
-        QTest::newRow("bare string") << QByteArray(R"("success")")
-                                     << "Response is not valid JSON (likely HTML error page)";
+        QTest::newRow("unquoted word")
+            << QByteArray("success") << "Response is not valid JSON (likely HTML error page)";
+        QTest::newRow("number then text") << QByteArray("42 ok") << "JSON decode error: ";
         QTest::newRow("empty") << QByteArray() << "Response is not valid JSON (likely HTML error page)";
     }
 
@@ -419,6 +418,29 @@ private slots:
         awaitTask(RestClient::storeUser("bea@example.org", "42", "tok-bea-91", "student"));
         QCOMPARE(
             awaitTask(m_rig->client().authGet("/student/my-profile")), json(R"({"data":{"name":"Bea"}})"));
+    }
+
+    // An answer still on its way across a sign-out and another sign-in belongs to the
+    // account that asked: it is filed under neither, and never shown to the next one.
+    void answerInFlightAcrossAccountsIsNotCached()
+    {
+        ScriptedResponse slow = ScriptedResponse::json(R"({"data":{"name":"Ada"}})");
+        slow.delay = 300ms;
+        m_answers[ApiTestRig::path("/student/my-profile")] = slow;
+        const RestClient client = m_rig->client();
+        QCoro::Task<QVariant> running = client.authGet("/student/my-profile");
+        QTRY_COMPARE(m_rig->requestsTo("/student/my-profile").size(), 1);
+
+        awaitTask(RestClient::logout());
+        awaitTask(RestClient::storeUser("bea@example.org", "42", "tok-bea-91", "student"));
+        awaitTask(std::move(running));
+        QVERIFY(m_rig->console.lines().contains("Response not cached for /student/my-profile: the signed-in "
+                                                "account changed while it was on its way"));
+
+        m_rig->connectivity.types = { ConnectionType::None };
+        QVERIFY(!awaitTask(m_rig->client().authGet("/student/my-profile")).isValid());
+        awaitTask(RestClient::storeUser("ada@example.org", "41", token, "student"));
+        QVERIFY(!awaitTask(m_rig->client().authGet("/student/my-profile")).isValid());
     }
 
     void cacheKeyNamesTheAccountOnlyByAHash()

@@ -5,11 +5,15 @@
 #include "TestHome.h"
 
 #include "Library/AppSettings.h"
+#include "Library/JsonText.h"
+#include "Library/NetworkAccess.h"
 #include "Library/Notices.h"
 #include "Library/RestClient.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -257,7 +261,9 @@ private slots:
         QTest::newRow("guestPost html") << guestPostOp() << QByteArray("<html>maintenance</html>");
         QTest::newRow("guestGet cut object") << guestGetOp() << QByteArray("{\"status\":\"succ");
         QTest::newRow("authPost empty") << authPostOp() << QByteArray();
-        QTest::newRow("authPost bare number") << authPostOp() << QByteArray("42");
+        QTest::newRow("authPost two values") << authPostOp() << QByteArray("1 2");
+        QTest::newRow("authPost two values, comma") << authPostOp() << QByteArray("1, 2");
+        QTest::newRow("authPost bracket breaks out") << authPostOp() << QByteArray("1], [2");
         QTest::newRow("authPost trailing garbage") << authPostOp() << QByteArray("{} {}");
     }
 
@@ -271,6 +277,64 @@ private slots:
 
         QVERIFY(failure);
         QVERIFY(!failure->isEmpty());
+    }
+
+    // Any JSON value is an answer, not only objects and arrays.
+    void bareJsonValuesAreAnswers_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        const QList<std::pair<const char *, Op>> ops { { "guestPost", guestPostOp() },
+            { "guestGet", guestGetOp() }, { "authPost", authPostOp() }, { "authGet", authGetOp() } };
+        for (const auto &[name, op] : ops) {
+            QTest::addRow("%s true", name) << op << QByteArray("true") << "true";
+            QTest::addRow("%s number", name) << op << QByteArray(" 1\n") << "1";
+            QTest::addRow("%s negative fraction", name) << op << QByteArray("-2.5") << "-2.5";
+            QTest::addRow("%s string", name) << op << QByteArray(R"("ok")") << "ok";
+            QTest::addRow("%s null", name) << op << QByteArray("null") << "null";
+        }
+    }
+
+    void bareJsonValuesAreAnswers()
+    {
+        QFETCH(Op, op);
+        QFETCH(QByteArray, body);
+        m_rig->respond(op.endpoint, ScriptedResponse::json(body));
+
+        const QVariant value = run(*m_rig, op);
+
+        QTEST(JsonText::of(value), "text");
+        const QString printed = m_rig->console.lines().join(u'\n');
+        QVERIFY2(!printed.contains("JSON"), qPrintable(printed));
+    }
+
+    void decodeTakesExactlyOneValue_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("decodes");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("object") << QByteArray(R"({"a":[1,null]})") << true << "{a: [1, null]}";
+        QTest::newRow("array") << QByteArray("[1]") << true << "[1]";
+        QTest::newRow("false") << QByteArray("false") << true << "false";
+        QTest::newRow("empty") << QByteArray() << false << "";
+        QTest::newRow("blank") << QByteArray("  ") << false << "";
+        QTest::newRow("two values") << QByteArray("1,2") << false << "";
+        QTest::newRow("unquoted word") << QByteArray("ok") << false << "";
+        QTest::newRow("html") << QByteArray("<html></html>") << false << "";
+    }
+
+    void decodeTakesExactlyOneValue()
+    {
+        QFETCH(QByteArray, text);
+        QVariant value;
+        QString error;
+        QTEST(JsonText::decode(text, value, error), "decodes");
+        QFETCH(bool, decodes);
+        if (decodes)
+            QTEST(JsonText::of(value), "form");
+        else
+            QVERIFY(!error.isEmpty());
     }
 
     void answersOfAnyJsonShapeAreReturnedAsTheyAre()
@@ -323,6 +387,47 @@ private slots:
             QVERIFY(!error.message().isEmpty());
         }
         QVERIFY(thrown);
+    }
+
+    // A server that stops answering ends the call once the transfer has been idle for the
+    // manager's limit (30 s in the app, made short here): a throw, or null for authGet.
+    void stalledServerEndsInTheErrorPath_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<bool>("throws");
+        QTest::newRow("guestPost") << guestPostOp() << true;
+        QTest::newRow("guestGet") << guestGetOp() << true;
+        QTest::newRow("authPost") << authPostOp() << true;
+        QTest::newRow("authGet") << authGetOp() << false;
+    }
+
+    void stalledServerEndsInTheErrorPath()
+    {
+        QFETCH(Op, op);
+        QFETCH(bool, throws);
+        QCOMPARE(NetworkAccess::transferTimeout(), 30s);
+        QCOMPARE(NetworkAccess::manager().transferTimeout(), 30000);
+        ScriptedResponse stalled = ScriptedResponse::json(R"({"status":"success"})");
+        stalled.delay = 5s;
+        m_rig->respond(op.endpoint, stalled);
+        NetworkAccess::setTransferTimeout(300ms);
+        QElapsedTimer clock;
+        clock.start();
+
+        std::optional<QString> failure;
+        QVariant value;
+        try {
+            value = run(*m_rig, op);
+        } catch (const RestError &error) {
+            failure = error.message();
+        }
+        NetworkAccess::setTransferTimeout(NetworkAccess::defaultTransferTimeout);
+
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(failure.has_value(), throws);
+        QVERIFY(!value.isValid());
+        if (!throws)
+            QVERIFY(!m_rig->console.startingWith("Network request error: ").isEmpty());
     }
 
     void slowAndChunkedAnswersArriveWhole_data()

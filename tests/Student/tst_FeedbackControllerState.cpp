@@ -47,6 +47,14 @@ private slots:
         QTest::newRow("id as received") << "Nice" << QVariantMap { { "id", "T-9" } } << ok
                                         << Fields { { "feedback", "Nice" }, { "tutorial_id", "T-9" } } << true
                                         << "SUCCESS: Your feedback Submitted successfully";
+        // A bare JSON value is an answer too (Qt's reader alone would refuse it).
+        const Fields nice { { "feedback", "Nice" }, { "tutorial_id", "42" } };
+        QTest::newRow("bare true closes")
+            << "Nice" << episode << ScriptedResponse::json("true") << nice << true << "true";
+        QTest::newRow("bare string closes")
+            << "Nice" << episode << ScriptedResponse::json(R"("ok")") << nice << true << "ok";
+        QTest::newRow("bare null closes")
+            << "Nice" << episode << ScriptedResponse::json("null") << nice << true << "null";
         QTest::newRow("empty field") << "" << episode << ok << Fields {} << false
                                      << "ERROR: Please enter your feedback";
         QTest::newRow("no record") << "Nice" << QVariantMap() << ok << Fields {} << false << "";

@@ -137,6 +137,35 @@ private slots:
         }
     }
 
+    // The event's answer is not read: any JSON value, bare ones included, lets sign-out finish.
+    void signOutFinishesOnBareAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("true") << QByteArray("true");
+        QTest::newRow("number") << QByteArray("1");
+        QTest::newRow("string") << QByteArray("\"ok\"");
+        QTest::newRow("null") << QByteArray("null");
+    }
+
+    void signOutFinishesOnBareAnswers()
+    {
+        QFETCH(QByteArray, answer);
+        server.respond(QStringLiteral("/probe"), ScriptedResponse::html("<html></html>"));
+        server.respond(QStringLiteral("/crm/api/student/activity/add"), ScriptedResponse::json(answer));
+        useServer(true);
+        awaitTask(RestClient::storeUser(QStringLiteral("ana@school.test"), QStringLiteral("17"),
+            QStringLiteral("tok-1"), QStringLiteral("student")));
+        QSignalSpy replaced(Navigator::instance(), &Navigator::replaceAllRequested);
+
+        StudentChromeState chrome;
+        QVERIFY(awaitTask(chrome.logout()));
+
+        QVERIFY(!awaitTask(RestClient::getCurrentToken()));
+        QTRY_COMPARE(replaced.size(), 1);
+        server.respond(QStringLiteral("/crm/api/student/activity/add"),
+            ScriptedResponse::json(R"({"status":"success"})"));
+    }
+
     void signOutOfAClosedScreenDoesNotNavigate()
     {
         server.respond(QStringLiteral("/crm/api/student/activity/add"), [] {

@@ -69,6 +69,30 @@ echo "$headers" | grep -qi "^content-range: bytes 0-99/" || fail "no Content-Ran
 echo "$headers" | grep -qi "^cache-control: .*max-age=" || fail "no cache-control max-age"
 pass "a Range request on a video gets 206"
 
+# fault MODE: switches the database fault (writes, all, 0).
+fault() {
+  code=$(curl -s -o /dev/null -w '%{http_code}' -X POST -d '' "http://127.0.0.1:$port/admin/database-fault?on=$1")
+  [ "$code" = 200 ] || fail "database fault switch answered $code"
+}
+# expect_500 NAME CURL_ARGS...: the call answers 500 with the error envelope.
+expect_500() {
+  local name="$1"; shift
+  code=$(curl -s -o "$work/failed" -w '%{http_code}' -H "Authorization: Bearer $token" "$@")
+  [ "$code" = 500 ] || fail "$name with a failing database answered $code: $(cat "$work/failed")"
+  [ "$(json "$work/failed" 'j["status"]')" = error ] || fail "$name: 500 without the error envelope"
+}
+fault writes
+expect_500 "feedback" -F feedback=Nice -F tutorial_id=1 "$api/student/feedback"
+expect_500 "activity" -F key=login "$api/student/activity/add"
+fault all
+expect_500 "subject-list" "$api/student/subject-list"
+fault 0
+code=$(curl -s -o "$work/feedback" -w '%{http_code}' -H "Authorization: Bearer $token" \
+  -F feedback=Nice -F tutorial_id=1 "$api/student/feedback")
+[ "$code" = 200 ] || fail "feedback answered $code"
+[ "$(json "$work/feedback" 'j["status"] == "success" and j["data"]["id"] > 0')" = True ] || fail "feedback record"
+pass "a failing database answers 500 with status error"
+
 grep -q "$token" "$work/out" "$work/err" && fail "the token appears in the server's output"
 grep -q "student123" "$work/out" "$work/err" && fail "a password appears in the server's output"
 pass "no secrets in the log"

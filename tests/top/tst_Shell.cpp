@@ -1,16 +1,21 @@
 #include "AppStartup.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
+#include "Library/Notices.h"
 #include "TestHome.h"
 #include "TestQml.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QtTest>
+
+#include <memory>
 
 // The window shell: placement, the student tabs and the loader overlay.
 class TestShell : public QObject {
@@ -149,6 +154,116 @@ private slots:
         }
         QTRY_VERIFY((email = findItem(window, "emailField")));
         QCOMPARE(email->property("text").toString(), QString());
+    }
+
+    // A server's text that looks like markup is shown as it came, every character of it.
+    void noticesShowTextAsItCame()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openShell(engine);
+        QVERIFY(window);
+        const QString text = QStringLiteral("a<b and b>c");
+
+        Notices::error(text);
+
+        QQuickItem *toast = findItem(window, "toast");
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible());
+        QQuickItem *label = toast->childItems().value(0);
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), text);
+        // Read as markup, "<b and b>" would be taken for a tag and only "ac" drawn.
+        const qreal plainWidth
+            = QFontMetricsF(label->property("font").value<QFont>()).horizontalAdvance(text);
+        const qreal drawnWidth = label->property("contentWidth").toReal();
+        QVERIFY2(qAbs(drawnWidth - plainWidth) < 2,
+            qPrintable(QStringLiteral("drawn %1, plain %2").arg(drawnWidth).arg(plainWidth)));
+    }
+
+    // Overlapping calls: the overlay stays until the last one ends, in either order.
+    void overlayStaysWhileAnyScopeLives()
+    {
+        LoaderOverlay *overlay = LoaderOverlay::instance();
+        QVERIFY(!overlay->isShown());
+        auto first = std::make_unique<LoaderOverlayScope>();
+        auto second = std::make_unique<LoaderOverlayScope>();
+        first.reset();
+        QVERIFY(overlay->isShown());
+        auto third = std::make_unique<LoaderOverlayScope>();
+        third.reset();
+        QVERIFY(overlay->isShown());
+        second.reset();
+        QVERIFY(!overlay->isShown());
+        overlay->hide(); // one hide too many changes nothing
+        LoaderOverlayScope again;
+        QVERIFY(overlay->isShown());
+    }
+
+    // Esc, Alt+Left and the mouse's back button pop a pushed screen, never the root, and
+    // leave an open popup to take its own Esc.
+    void backKeysPopPushedScreens_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("Alt+Left") << "alt-left";
+        QTest::newRow("mouse back button") << "mouse";
+    }
+
+    void backKeysPopPushedScreens()
+    {
+        QFETCH(QString, way);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openShell(engine);
+        QVERIFY(window);
+        const auto goBack = [&] {
+            if (way == "esc")
+                QTest::keyClick(window, Qt::Key_Escape);
+            else if (way == "alt-left")
+                QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+            else {
+                // Sent to the window as the platform delivers it.
+                const QPointF at(500, 350);
+                QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::BackButton,
+                    Qt::BackButton, Qt::NoModifier);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::BackButton,
+                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(window, &press);
+                QCoreApplication::sendEvent(window, &release);
+            }
+        };
+        Navigator *navigator = Navigator::instance();
+        navigator->replaceAll(QStringLiteral("MainNav"));
+        QTRY_COMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));
+        navigator->push(QStringLiteral("StudentProfile"));
+        QTRY_COMPARE(navigator->depth(), 2);
+
+        // An open popup takes Esc for itself; the other two ways wait until it is closed.
+        QQmlComponent popupComponent(&engine);
+        popupComponent.setData(R"(
+            import QtQuick.Controls
+            Popup { modal: true; focus: true; closePolicy: Popup.CloseOnEscape; width: 100; height: 100 })",
+            QUrl());
+        std::unique_ptr<QObject> popup(popupComponent.createWithInitialProperties(
+            { { QStringLiteral("parent"), QVariant::fromValue(window->contentItem()) } }));
+        QVERIFY2(popup, qPrintable(popupComponent.errorString()));
+        QMetaObject::invokeMethod(popup.get(), "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        goBack();
+        QTest::qWait(100);
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(navigator->currentScreen(), QStringLiteral("StudentProfile"));
+        if (popup->property("visible").toBool())
+            QMetaObject::invokeMethod(popup.get(), "close");
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTest::qWait(300); // the popup's exit transition ends
+        goBack();
+        QTRY_COMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));
+        QCOMPARE(navigator->depth(), 1);
+
+        goBack();
+        QTest::qWait(100);
+        QCOMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));
+        QCOMPARE(navigator->depth(), 1);
     }
 
     void overlayBlocksClicksWhileShown()

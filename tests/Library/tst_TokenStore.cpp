@@ -1,0 +1,213 @@
+// Where the token is kept, with a stand-in keyring that can be slow, refuse or be absent:
+// a signed-in user stays signed in, a signed-out one stays signed out, across runs.
+#include "AwaitTask.h"
+#include "ConsoleCapture.h"
+#include "TestHome.h"
+
+#include "Library/TokenStore.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+using Operation = TokenStore::Keyring::Operation;
+using Outcome = TokenStore::KeyringAnswer::Outcome;
+
+namespace {
+
+// A keyring in memory. Each operation answers after its delay; a refused one fails.
+struct KeyringBehaviour {
+    std::chrono::milliseconds delay { 0 };
+    bool refuses = false;
+};
+
+using Behaviour = QMap<Operation, KeyringBehaviour>;
+
+struct KeyringContents {
+    std::optional<QString> token;
+};
+
+class FakeKeyring : public TokenStore::Keyring {
+public:
+    FakeKeyring(std::shared_ptr<KeyringContents> contents, Behaviour behaviour)
+        : m_contents(std::move(contents)), m_behaviour(std::move(behaviour))
+    {
+    }
+
+    void start(Operation operation, const QString &token, QObject *context,
+        std::function<void(const TokenStore::KeyringAnswer &)> answered) override
+    {
+        const KeyringBehaviour behaviour = m_behaviour.value(operation);
+        std::shared_ptr<KeyringContents> contents = m_contents;
+        // The operation takes effect when it answers, whether or not anyone still waits.
+        QTimer::singleShot(behaviour.delay, [contents, operation, token, behaviour] {
+            if (behaviour.refuses)
+                return;
+            if (operation == Operation::Write)
+                contents->token = token;
+            if (operation == Operation::Remove)
+                contents->token.reset();
+        });
+        QTimer::singleShot(behaviour.delay, context, [contents, operation, behaviour, answered] {
+            TokenStore::KeyringAnswer answer;
+            if (behaviour.refuses) {
+                answer.error = QStringLiteral("refused");
+            } else if (operation == Operation::Read && !contents->token) {
+                answer.outcome = Outcome::NotFound;
+            } else {
+                answer.outcome = Outcome::Done;
+                answer.text = contents->token.value_or(QString());
+            }
+            answered(answer);
+        });
+    }
+
+private:
+    std::shared_ptr<KeyringContents> m_contents;
+    Behaviour m_behaviour;
+};
+
+const QString token = QStringLiteral("tok-store-3b9e");
+
+QString tokenFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/token");
+}
+
+QString remembered()
+{
+    return QSettings(QStringLiteral("Kestrune"), QStringLiteral("kestrune-desktop"))
+        .value(QStringLiteral("token_place"))
+        .toString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(KeyringBehaviour)
+Q_DECLARE_METATYPE(Behaviour)
+
+class tst_TokenStore : public QObject {
+    Q_OBJECT
+
+private:
+    std::shared_ptr<KeyringContents> m_keyring;
+
+    // A new run of the app with a keyring that behaves so.
+    void newRun(Behaviour behaviour = {})
+    {
+        TokenStore::setKeyring(std::make_unique<FakeKeyring>(m_keyring, std::move(behaviour)));
+    }
+
+    static KeyringBehaviour slow() { return { 400ms, false }; }
+    static KeyringBehaviour refusing() { return { 0ms, true }; }
+
+private slots:
+    void initTestCase()
+    {
+        TestHome::identify();
+        TokenStore::setPatience(100ms, 5s);
+    }
+
+    void init()
+    {
+        m_keyring = std::make_shared<KeyringContents>();
+        QSettings(QStringLiteral("Kestrune"), QStringLiteral("kestrune-desktop")).remove("token_place");
+        QFile::remove(tokenFile());
+        newRun();
+    }
+
+    void cleanup() { TokenStore::setKeyring(nullptr); }
+
+    void keyringKeepsTheTokenAndTheNextRunFindsIt()
+    {
+        ConsoleCapture console;
+        awaitTask(TokenStore::write(token));
+        QCOMPARE(m_keyring->token, std::optional<QString>(token));
+        QVERIFY(!QFile::exists(tokenFile()));
+        QCOMPARE(remembered(), QStringLiteral("keyring"));
+        QCOMPARE(console.lines(), QStringList { "Token store: system keyring" });
+
+        newRun();
+        QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
+    }
+
+    // The keyring is slower than a write's patience but the token is known to be there:
+    // the read waits for it rather than signing the user out.
+    void slowKeyringReadStillFindsTheToken()
+    {
+        awaitTask(TokenStore::write(token));
+        newRun({ { Operation::Read, slow() } });
+        QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
+    }
+
+    // Sign-in does not fail on a keyring that is slow or refuses: the file takes the token,
+    // and every later run looks there first, whatever the keyring does by then.
+    void slowOrRefusingWriteGoesToTheFile_data()
+    {
+        QTest::addColumn<KeyringBehaviour>("write");
+        QTest::newRow("slow") << slow();
+        QTest::newRow("refusing") << refusing();
+    }
+
+    void slowOrRefusingWriteGoesToTheFile()
+    {
+        QFETCH(KeyringBehaviour, write);
+        newRun({ { Operation::Write, write } });
+        ConsoleCapture console;
+
+        awaitTask(TokenStore::write(token));
+
+        QVERIFY(QFile::exists(tokenFile()));
+        QCOMPARE(remembered(), QStringLiteral("file"));
+        QVERIFY(console.lines().contains(
+            QStringLiteral("Token store: file readable only by this user (%1)").arg(tokenFile())));
+        QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
+
+        // Next run: the keyring answers well now, yet the token is where it was put.
+        newRun();
+        QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
+    }
+
+    // A keyring that fails to delete, or stalls, does not keep the user signed in, in
+    // this run or the next; a write that stalled and landed late is removed too.
+    void signOutHoldsWhateverTheKeyringDoes_data()
+    {
+        QTest::addColumn<Behaviour>("behaviour");
+        QTest::newRow("remove refused") << Behaviour { { Operation::Remove, refusing() } };
+        QTest::newRow("remove slow") << Behaviour { { Operation::Remove, slow() } };
+        QTest::newRow("write landed late") << Behaviour { { Operation::Write, { 150ms, false } } };
+    }
+
+    void signOutHoldsWhateverTheKeyringDoes()
+    {
+        QFETCH(Behaviour, behaviour);
+        newRun(behaviour);
+        awaitTask(TokenStore::write(token));
+        QTest::qWait(200); // a late write lands meanwhile
+
+        awaitTask(TokenStore::remove());
+
+        QVERIFY(!QFile::exists(tokenFile()));
+        QCOMPARE(remembered(), QStringLiteral("none"));
+        QCOMPARE(awaitTask(TokenStore::read()), std::nullopt);
+        newRun();
+        QCOMPARE(awaitTask(TokenStore::read()), std::nullopt);
+        if (!behaviour.value(Operation::Remove).refuses)
+            QTRY_COMPARE(m_keyring->token, std::nullopt);
+    }
+
+    // A token left by a run that kept no note is found in either place.
+    void unnotedTokenIsFoundInEitherPlace()
+    {
+        m_keyring->token = token;
+        QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
+        m_keyring->token.reset();
+        QCOMPARE(awaitTask(TokenStore::read()), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TokenStore)
+#include "tst_TokenStore.moc"
