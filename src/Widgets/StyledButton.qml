@@ -7,6 +7,7 @@ import Kestrune
 Button {
     id: button
     property var buttonStyle: StyleConfig.actionButtonStyle
+    property color textColor: "white"
 
     Material.elevation: buttonStyle.elevation
     Material.background: buttonStyle.background
@@ -16,7 +17,7 @@ Button {
     contentItem: Text {
         text: button.text
         font: button.font
-        color: "white"
+        color: button.textColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
