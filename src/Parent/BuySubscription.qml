@@ -24,11 +24,13 @@ Page {
 
     Keys.onEscapePressed: form.close()
     Keys.onBackPressed: form.close()
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) {
-            form.close()
-            event.accepted = true
-        }
+
+    // Alt+Left anywhere on the shown form; the text fields, which take it as a cursor key,
+    // pass it on themselves (FormField).
+    Shortcut {
+        sequence: "Alt+Left"
+        enabled: page.StackView.status === StackView.Active
+        onActivated: form.close()
     }
 
     ScrollView {
@@ -61,7 +63,7 @@ Page {
                 horizontalAlignment: Text.AlignHCenter
             }
 
-            StyledTextField {
+            FormField {
                 id: firstName
                 objectName: "firstName"
                 x: 15
@@ -73,7 +75,7 @@ Page {
                 onAccepted: form.purchaseSubscription()
             }
 
-            StyledTextField {
+            FormField {
                 objectName: "lastName"
                 x: 15
                 width: column.fieldWidth
@@ -104,7 +106,7 @@ Page {
                 horizontalAlignment: Text.AlignHCenter
             }
 
-            StyledTextField {
+            FormField {
                 objectName: "userId"
                 x: 15
                 width: column.fieldWidth
@@ -115,7 +117,7 @@ Page {
                 onAccepted: form.purchaseSubscription()
             }
 
-            StyledTextField {
+            FormField {
                 objectName: "password"
                 x: 15
                 width: column.fieldWidth
@@ -178,7 +180,7 @@ Page {
                 horizontalAlignment: Text.AlignHCenter
             }
 
-            StyledTextField {
+            FormField {
                 objectName: "coupon"
                 x: 15
                 width: column.fieldWidth
@@ -256,6 +258,16 @@ Page {
             Accessible.name: text
             Keys.onReturnPressed: dueDialog.accept()
             Keys.onEnterPressed: dueDialog.accept()
+        }
+    }
+
+    // A field of this form: Alt+Left leaves the form instead of moving the cursor.
+    component FormField: StyledTextField {
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier)) {
+                form.close()
+                event.accepted = true
+            }
         }
     }
 }

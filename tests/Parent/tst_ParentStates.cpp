@@ -29,6 +29,13 @@ void fillIn(BuySubscriptionState &form)
     form.chooseGrade(1);
 }
 
+// A card's texts in order, so that a difference names the text.
+QStringList textsOf(const Subscription &card)
+{
+    return { card.childName, card.grade, card.startDate, card.endDate, card.membershipStatus, card.payBy,
+        card.fee, card.paymentStatus, card.studentId };
+}
+
 } // namespace
 
 // The parent's screens as state: the dashboard's bodies and cards, the exam log, the
@@ -123,7 +130,7 @@ private slots:
         full.fee = QStringLiteral("USD 25.0"); // as sent: 25.0 stays 25.0
         full.paymentStatus = QStringLiteral("PAID");
         full.studentId = QStringLiteral("17"); // the number 17 as text
-        QCOMPARE(cards.at(0).value<Subscription>(), full);
+        QCOMPARE(textsOf(cards.at(0).value<Subscription>()), textsOf(full));
 
         Subscription sparse;
         sparse.childName = QStringLiteral("Amara null");
@@ -132,7 +139,7 @@ private slots:
             = QStringLiteral("NULL");
         sparse.fee = QStringLiteral("USD 25");
         sparse.studentId = QStringLiteral("S-3");
-        QCOMPARE(cards.at(1).value<Subscription>(), sparse);
+        QCOMPARE(textsOf(cards.at(1).value<Subscription>()), textsOf(sparse));
 
         QSignalSpy pushed(Navigator::instance(), &Navigator::pushRequested);
         dashboard.examLog(full.studentId);
