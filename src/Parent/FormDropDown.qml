@@ -10,7 +10,8 @@ ComboBox {
 
     implicitHeight: 40
     leftPadding: 44
-    Accessible.name: hint
+    // The hint and the choice shown, as a screen reader should say them.
+    Accessible.name: hint + ": " + displayText
     displayText: currentIndex < 0 ? hint : currentText
 
     contentItem: Text {

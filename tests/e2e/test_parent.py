@@ -50,7 +50,8 @@ class ParentEndToEnd(unittest.TestCase):
                      lambda: self.server.received("GET", "/crm/api/parent/subscriptions") > lists)
 
             app.press("Buy Subscription")
-            app.wait_until_shows("Enter student first name", "Select Grade")
+            app.wait_until_shows("Enter student first name", "Select student gender: Male",
+                                 "Select student grade: Select Grade")
             # The first field has the focus; Tab walks the form in order.
             app.type("Noor")
             app.key("Tab")
@@ -62,8 +63,8 @@ class ParentEndToEnd(unittest.TestCase):
             app.key("Tab")
             app.key("space")  # opens the grade drop-down
             app.press("Grade 8")
-            wait_for("the grade to be chosen", lambda: app.shows("Grade 8") and not app.shows("Grade 11"))
-            app.press("Enter voucher code")
+            app.wait_until_shows("Select student grade: Grade 8")
+            app.key("Tab")  # from the grade to the voucher
             app.type("FREE100")
             app.key("Return")
 
