@@ -35,20 +35,22 @@ void childExams(Context &ctx, const httplib::Request &req, httplib::Response &re
 }
 
 // What a membership costs after the voucher; the price lives in the settings table.
+// Worked out in whole cents, half a cent rounded up, so that half of 49.99 is 25.00.
 std::optional<double> priceAfterVoucher(Context &ctx, const QString &code)
 {
     const double price = ctx.db.queryOne("SELECT value FROM settings WHERE name = 'membership_price'")
                              .value("value")
                              .toString()
                              .toDouble();
+    const qint64 cents = std::llround(price * 100.0);
     if (code.isEmpty())
-        return price;
+        return double(cents) / 100.0;
     const QJsonObject coupon
         = ctx.db.queryOne("SELECT percent_off FROM coupons WHERE upper(code) = upper(?)", { code });
     if (coupon.isEmpty())
         return std::nullopt;
-    const double due = price * double(100 - coupon.value("percent_off").toInteger()) / 100.0;
-    return std::round(due * 100.0) / 100.0;
+    const qint64 percentDue = 100 - coupon.value("percent_off").toInteger();
+    return double((cents * percentDue + 50) / 100) / 100.0;
 }
 
 QString firstMissingField(const httplib::Request &req)
@@ -73,7 +75,9 @@ void purchaseMembership(Context &ctx, const httplib::Request &req, httplib::Resp
         return;
     }
     const QString loginId = formField(req, "user_id").trimmed();
-    if (!ctx.db.queryOne("SELECT id FROM users WHERE login_id = ?1 OR email = ?1", { loginId }).isEmpty()) {
+    // Sign-in takes an e-mail in any case or a login id: neither may stand for two accounts.
+    if (!ctx.db.queryOne("SELECT id FROM users WHERE login_id = ?1 OR lower(email) = lower(?1)", { loginId })
+             .isEmpty()) {
         replyError(res, QStringLiteral("The login id %1 is already taken.").arg(loginId));
         return;
     }

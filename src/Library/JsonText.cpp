@@ -84,6 +84,159 @@ QString of(const QVariant &value)
     }
 }
 
+namespace {
+
+// Reads JSON text that QJsonDocument has already accepted, keeping what QJsonDocument
+// loses: a number written with a fraction or exponent stays a double even when it is
+// integral (25.0), so that its text form is what the server sent.
+class NumberKeepingReader {
+public:
+    explicit NumberKeepingReader(const QByteArray &text) : m_text(text) { }
+
+    QVariant value()
+    {
+        skipSpace();
+        switch (peek()) {
+        case '{':
+            return object();
+        case '[':
+            return array();
+        case '"':
+            return string();
+        case 't':
+            m_pos += 4;
+            return true;
+        case 'f':
+            m_pos += 5;
+            return false;
+        case 'n':
+            m_pos += 4;
+            return QVariant::fromValue(nullptr);
+        default:
+            return number();
+        }
+    }
+
+private:
+    char peek() const { return m_pos < m_text.size() ? m_text.at(m_pos) : '\0'; }
+    void skipSpace()
+    {
+        while (m_pos < m_text.size() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
+            ++m_pos;
+    }
+
+    QVariant object()
+    {
+        QVariantMap map;
+        ++m_pos; // {
+        skipSpace();
+        while (peek() != '}' && m_pos < m_text.size()) {
+            skipSpace();
+            const QString key = string();
+            skipSpace();
+            ++m_pos; // :
+            map.insert(key, value());
+            skipSpace();
+            if (peek() == ',')
+                ++m_pos;
+            skipSpace();
+        }
+        ++m_pos; // }
+        return map;
+    }
+
+    QVariant array()
+    {
+        QVariantList list;
+        ++m_pos; // [
+        skipSpace();
+        while (peek() != ']' && m_pos < m_text.size()) {
+            list << value();
+            skipSpace();
+            if (peek() == ',')
+                ++m_pos;
+            skipSpace();
+        }
+        ++m_pos; // ]
+        return list;
+    }
+
+    QString string()
+    {
+        ++m_pos; // opening quote
+        QByteArray plain;
+        QString result;
+        const auto flush = [&] {
+            result += QString::fromUtf8(plain);
+            plain.clear();
+        };
+        while (m_pos < m_text.size() && peek() != '"') {
+            const char c = m_text.at(m_pos++);
+            if (c != '\\') {
+                plain += c;
+                continue;
+            }
+            const char escaped = m_text.at(m_pos++);
+            switch (escaped) {
+            case 'b':
+                plain += '\b';
+                break;
+            case 'f':
+                plain += '\f';
+                break;
+            case 'n':
+                plain += '\n';
+                break;
+            case 'r':
+                plain += '\r';
+                break;
+            case 't':
+                plain += '\t';
+                break;
+            case 'u': {
+                flush();
+                result += QChar(char16_t(m_text.mid(m_pos, 4).toUShort(nullptr, 16)));
+                m_pos += 4;
+                break;
+            }
+            default: // " \ /
+                plain += escaped;
+                break;
+            }
+        }
+        flush();
+        ++m_pos; // closing quote
+        return result;
+    }
+
+    QVariant number()
+    {
+        const qsizetype start = m_pos;
+        bool integral = true;
+        while (m_pos < m_text.size()) {
+            const char c = peek();
+            if (c == '.' || c == 'e' || c == 'E')
+                integral = false;
+            else if (!(c == '-' || c == '+' || (c >= '0' && c <= '9')))
+                break;
+            ++m_pos;
+        }
+        const QByteArray token = m_text.mid(start, m_pos - start);
+        if (integral) {
+            bool ok = false;
+            const qlonglong n = token.toLongLong(&ok);
+            if (ok)
+                return n;
+        }
+        return token.toDouble();
+    }
+
+    const QByteArray &m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
 bool decode(const QByteArray &text, QVariant &value, QString &error)
 {
     // Qt's reader takes only an object or an array at the top, while a server may answer
@@ -98,13 +251,12 @@ bool decode(const QByteArray &text, QVariant &value, QString &error)
         error = parseError.errorString() + QStringLiteral(" at offset ") + QString::number(offset);
         return false;
     }
-    const QJsonArray values = doc.array();
-    if (values.size() != 1) {
-        error
-            = values.isEmpty() ? QStringLiteral("no JSON value") : QStringLiteral("more than one JSON value");
+    if (doc.array().size() != 1) {
+        error = doc.array().isEmpty() ? QStringLiteral("no JSON value") : QStringLiteral("more than one JSON value");
         return false;
     }
-    value = values.first().toVariant();
+    NumberKeepingReader reader(text);
+    value = reader.value();
     return true;
 }
 

@@ -24,6 +24,9 @@ const QList<Route> &table()
         { QLatin1StringView("ExamReport"), QLatin1StringView("Student/ExamReport.qml") },
 
         { QLatin1StringView("ParentDashboard"), QLatin1StringView("Parent/ParentDashboard.qml") },
+        { QLatin1StringView("ExamLog"), QLatin1StringView("Parent/ExamLog.qml") },
+        { QLatin1StringView("BuySubscription"), QLatin1StringView("Parent/BuySubscription.qml") },
+        { QLatin1StringView("PaymentSuccessful"), QLatin1StringView("Parent/PaymentSuccessful.qml") },
 
         { QLatin1StringView("PlaceholderScreen"), QLatin1StringView("Widgets/PlaceholderScreen.qml") },
     };

@@ -7,6 +7,7 @@ import Kestrune
 Button {
     id: button
     property var buttonStyle: StyleConfig.actionButtonStyle
+    property color textColor: "white"
 
     Material.elevation: buttonStyle.elevation
     Material.background: buttonStyle.background
@@ -17,7 +18,7 @@ Button {
         textFormat: Text.PlainText
         text: button.text
         font: button.font
-        color: "white"
+        color: button.textColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

@@ -1,6 +1,7 @@
 // The text form of JSON values: what screens show and forms send.
 #include "Library/JsonText.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 class tst_JsonText : public QObject {
@@ -72,13 +73,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, integer);
         const QVariant value = decoded(json);
-        // Qt 6.4's JSON reader keeps a number that fits in 64 bits and has no fractional
-        // part as an integer, whatever its spelling, so decode loses "25.0" and "-2.0"
-        // before the text form is made. Known fault of the decoder, tracked separately;
-        // these rows pass (and must lose this line) once decode keeps the number's form.
-        for (const char *row : { "1.0 stays 1.0", "25.0 stays 25.0", "negative, integral",
-                 "exponent, integral", "list", "map, keys in order" })
-            QEXPECT_FAIL(row, "JsonText::decode turns integral floating-point numbers into integers", Abort);
         QCOMPARE(JsonText::of(value), text);
         QCOMPARE(JsonText::isInteger(value), integer);
     }
@@ -92,6 +86,40 @@ private slots:
         QCOMPARE(JsonText::of(QVariant(qlonglong(1))), QStringLiteral("1"));
         QCOMPARE(JsonText::of(QVariantList { 2.0, qlonglong(2) }), QStringLiteral("[2.0, 2]"));
         QVERIFY(!JsonText::isInteger(QVariant(25.0)));
+    }
+
+    void decodesAsQtDoesButKeepsNumberForms()
+    {
+        const QByteArray text = " {\"a\":25.0,\"b\":17,\"c\":72.5,\"d\":-3e2,\"e\":[true,false,null,{}],"
+                                "\"s\":\"q\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00 \xc3\xbc\","
+                                "\"big\":123456789012345678901,\"n\":-0.0,\"empty\":\"\","
+                                "\"nested\":{\"x\":[[],[1.50]]}} ";
+        QVariant value;
+        QString error;
+        QVERIFY(JsonText::decode(text, value, error));
+        QCOMPARE(value, QJsonDocument::fromJson(text).toVariant());
+        const QVariantMap map = value.toMap();
+        QCOMPARE(JsonText::of(map.value("a")), QStringLiteral("25.0"));
+        QCOMPARE(JsonText::of(map.value("d")), QStringLiteral("-300.0"));
+        QCOMPARE(map.value("s").toString(), QString::fromUtf8("q\"\\/\b\f\n\r\t\u00e9\U0001F600 \u00fc"));
+    }
+
+    void refusesWhatIsNotJson_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("cut short") << QByteArray("{\"a\":");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("two values") << QByteArray("1 2");
+        QTest::newRow("html page") << QByteArray("<html></html>");
+    }
+
+    void refusesWhatIsNotJson()
+    {
+        QFETCH(QByteArray, text);
+        QVariant value;
+        QString error;
+        QVERIFY(!JsonText::decode(text, value, error));
+        QVERIFY(!error.isEmpty());
     }
 
     void absentIsNull()

@@ -93,6 +93,31 @@ code=$(curl -s -o "$work/feedback" -w '%{http_code}' -H "Authorization: Bearer $
 [ "$(json "$work/feedback" 'j["status"] == "success" and j["data"]["id"] > 0')" = True ] || fail "feedback record"
 pass "a failing database answers 500 with status error"
 
+curl -s -o "$work/psignin" -F email=parent@kestrune.test -F password=parent123 "$api/sign-in"
+ptoken="$(json "$work/psignin" 'j["data"]["api_token"]')"
+curl -s -o "$work/subs" -H "Authorization: Bearer $ptoken" "$api/parent/subscriptions"
+[ "$(json "$work/subs" 'all(isinstance(s["student_id"], int) for s in j["data"]) and len(j["data"]) == 2')" = True ] \
+  || fail "parent subscriptions"
+curl -s -o "$work/log" -H "Authorization: Bearer $ptoken" "$api/parent/exams/2"
+[ "$(json "$work/log" 'j["status"] == "success" and {e["status"] for e in j["data"]} <= {"Pass", "Fail"}')" = True ] \
+  || fail "a child's exam log"
+curl -s -o "$work/other" -H "Authorization: Bearer $ptoken" "$api/parent/exams/1"
+[ "$(json "$work/other" 'j["status"]')" = error ] || fail "the exam log of someone else's child"
+pass "parent reads subscriptions and a child's exam log"
+
+buy() { curl -s -o "$work/buy" -H "Authorization: Bearer $ptoken" -F first_name=Noor -F last_name=Okafor \
+  -F gender=Female -F "user_id=$1" -F password=smoke-pw-1 -F garde=2 -F "coupon=$2" "$api/parent/purchase-membership"; }
+buy KS-9001 FREE100
+[ "$(json "$work/buy" 'j["status"] == "success" and j["data"]["total_amount"] == 0')" = True ] || fail "FREE100"
+buy KS-9002 half50
+[ "$(json "$work/buy" 'j["data"]["total_amount"]')" = 25 ] || fail "HALF50 is half of 49.99, rounded: $(cat "$work/buy")"
+buy PARENT@kestrune.test ""
+[ "$(json "$work/buy" 'j["status"]')" = error ] || fail "a login id equal to an e-mail was accepted"
+buy KS-9003 NOPE
+[ "$(json "$work/buy" 'j["status"]')" = error ] || fail "an unknown voucher was accepted"
+grep -q "smoke-pw-1" "$work/out" "$work/err" && fail "a child's password appears in the server's output"
+pass "memberships are bought with and without vouchers"
+
 grep -q "$token" "$work/out" "$work/err" && fail "the token appears in the server's output"
 grep -q "student123" "$work/out" "$work/err" && fail "a password appears in the server's output"
 pass "no secrets in the log"

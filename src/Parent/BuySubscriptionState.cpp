@@ -1,0 +1,209 @@
+#include "BuySubscriptionState.h"
+
+#include "Library/LoaderOverlay.h"
+#include "Library/Navigator.h"
+#include "Library/RestClient.h"
+#include "Service/ParentApi.h"
+
+#include <QPointer>
+
+#include <optional>
+
+namespace {
+
+QVariant shown(const QList<Grade> &grades)
+{
+    QVariantList list;
+    list.reserve(grades.size());
+    for (const Grade &grade : grades)
+        list << QVariantMap { { QStringLiteral("id"), grade.id }, { QStringLiteral("name"), grade.name } };
+    return list;
+}
+
+} // namespace
+
+BuySubscriptionState::BuySubscriptionState(QObject *parent) : QObject(parent), m_grades(new Fetch(this))
+{
+    m_form.gender = QStringLiteral("Male");
+    connect(m_grades, &Fetch::changed, this, &BuySubscriptionState::gradeIndexChanged);
+}
+
+void BuySubscriptionState::set(QString &field, const QString &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit formChanged();
+}
+
+void BuySubscriptionState::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+int BuySubscriptionState::gradeIndex() const
+{
+    if (m_grades->status() != Fetch::Finished)
+        return -1;
+    const QVariantList choices = m_grades->value().toList();
+    const auto idAt = [&choices](qsizetype index) {
+        return choices.at(index).toMap().value(QStringLiteral("id")).toString();
+    };
+    if (m_form.grade.isEmpty()) {
+        // No choice yet: "Select Grade", the last entry with an empty id.
+        for (qsizetype index = choices.size() - 1; index >= 0; --index)
+            if (idAt(index).isEmpty())
+                return int(index);
+        return -1;
+    }
+    for (qsizetype index = 0; index < choices.size(); ++index)
+        if (idAt(index) == m_form.grade)
+            return int(index);
+    return -1;
+}
+
+void BuySubscriptionState::loadGrades()
+{
+    m_grades->run(getGradeList(), shown);
+}
+
+QCoro::Task<QList<Grade>> BuySubscriptionState::getGradeList()
+{
+    ApiResult<QList<Grade>> result = co_await ParentApi::grades();
+    if (!result.ok()) {
+        RestClient::error(result.error());
+        co_return {};
+    }
+    QList<Grade> grades = result.takeValue();
+    grades << Grade { QString(), selectGradeText };
+    co_return grades;
+}
+
+void BuySubscriptionState::chooseGrade(int index)
+{
+    const QVariantList choices = m_grades->value().toList();
+    if (m_grades->status() != Fetch::Finished || index < 0 || index >= choices.size())
+        return;
+    set(m_form.grade, choices.at(index).toMap().value(QStringLiteral("id")).toString());
+    emit gradeIndexChanged();
+}
+
+void BuySubscriptionState::chooseGender(int index)
+{
+    const QStringList choices = genders();
+    if (index >= 0 && index < choices.size())
+        set(m_form.gender, choices.at(index));
+}
+
+QString BuySubscriptionState::validationError(const Enrolment &form)
+{
+    if (form.firstName.isEmpty())
+        return QStringLiteral("Please enter first name");
+    if (form.lastName.isEmpty())
+        return QStringLiteral("Please enter last name");
+    if (form.userId.isEmpty())
+        return QStringLiteral("Please enter user id");
+    if (form.password.isEmpty())
+        return QStringLiteral("Please enter password");
+    if (form.grade.isEmpty())
+        return QStringLiteral("Please select grade");
+    return {};
+}
+
+QString BuySubscriptionState::amountDueMessage(const PurchaseOutcome &outcome)
+{
+    if (!outcome.due)
+        return QStringLiteral("Your enrolment has been received, but the amount due could not be read from "
+                              "the school's answer (")
+            + outcome.amount
+            + QStringLiteral("). The payment is completed with the school; your dashboard shows the new "
+                             "subscription.");
+    return QStringLiteral("Your enrolment has been received. Amount due: USD ") + outcome.amount
+        + QStringLiteral(". The payment is completed with the school; until then the new subscription shows "
+                         "as pending on your dashboard.");
+}
+
+void BuySubscriptionState::purchaseSubscription()
+{
+    purchase();
+}
+
+QCoro::Task<void> BuySubscriptionState::purchase()
+{
+    if (m_busy || m_done)
+        co_return;
+    const QString problem = validationError(m_form);
+    if (!problem.isEmpty()) {
+        RestClient::error(problem);
+        co_return;
+    }
+    QPointer<BuySubscriptionState> self(this);
+    setBusy(true);
+    const Enrolment request = m_form;
+    std::optional<ApiResult<PurchaseOutcome>> result;
+    QString unusable;
+    {
+        const LoaderOverlayScope overlay;
+        try {
+            result = co_await ParentApi::purchaseMembership(request);
+        } catch (const RestError &error) {
+            unusable = error.message();
+        }
+    }
+    if (self)
+        self->setBusy(false);
+    if (!result) {
+        // Nothing says whether the membership exists: keep the form as filled in.
+        RestClient::error(QStringLiteral("The subscription could not be purchased: ") + unusable);
+        co_return;
+    }
+    if (!result->ok()) {
+        RestClient::error(result->error());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    self->m_done = true;
+    const PurchaseOutcome &outcome = result->value();
+    if (outcome.due && *outcome.due <= 0)
+        self->handelSuccess();
+    else
+        self->paypalWeb(outcome);
+}
+
+void BuySubscriptionState::handelSuccess()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    Navigator::instance()->replace(QStringLiteral("PaymentSuccessful"));
+}
+
+void BuySubscriptionState::paypalWeb(const PurchaseOutcome &outcome)
+{
+    emit paymentDue(amountDueMessage(outcome));
+}
+
+void BuySubscriptionState::openDashboard()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    Navigator::instance()->replace(QStringLiteral("ParentDashboard"));
+}
+
+void BuySubscriptionState::close()
+{
+    if (m_busy || m_left)
+        return;
+    if (m_done) {
+        // Bought already: the way out is the dashboard that shows it.
+        openDashboard();
+        return;
+    }
+    m_left = true;
+    Navigator::instance()->pop();
+}

@@ -1,0 +1,69 @@
+#include "ExamLogState.h"
+
+#include "Library/RestClient.h"
+#include "Service/ParentApi.h"
+
+namespace {
+
+QVariant shown(const QList<ChildExam> &rows)
+{
+    QVariantList list;
+    list.reserve(rows.size());
+    for (const ChildExam &row : rows)
+        list << QVariant::fromValue(row);
+    return list;
+}
+
+} // namespace
+
+ExamLogState::ExamLogState(QObject *parent) : QObject(parent), m_exams(new Fetch(this))
+{
+    connect(m_exams, &Fetch::changed, this, &ExamLogState::bodyChanged);
+}
+
+void ExamLogState::setStudentId(const QString &studentId)
+{
+    if (m_studentId == studentId)
+        return;
+    m_studentId = studentId;
+    emit studentIdChanged();
+}
+
+ExamLogState::Body ExamLogState::body() const
+{
+    switch (m_exams->status()) {
+    case Fetch::Idle:
+    case Fetch::Pending:
+        return Loading;
+    case Fetch::Failed:
+        return Failed;
+    case Fetch::Finished:
+        break;
+    }
+    return m_exams->value().toList().isEmpty() ? NoData : Rows;
+}
+
+QVariantList ExamLogState::rows() const
+{
+    return body() == Rows ? m_exams->value().toList() : QVariantList();
+}
+
+QString ExamLogState::errorText() const
+{
+    return body() == Failed ? QStringLiteral("Error: ") + m_exams->error() : QString();
+}
+
+void ExamLogState::load()
+{
+    m_exams->run(getExamList(m_studentId), shown);
+}
+
+QCoro::Task<QList<ChildExam>> ExamLogState::getExamList(QString studentId)
+{
+    ApiResult<QList<ChildExam>> result = co_await ParentApi::childExams(studentId);
+    if (!result.ok()) {
+        RestClient::error(result.error());
+        co_return {};
+    }
+    co_return result.takeValue();
+}

@@ -1,0 +1,137 @@
+"""A parent's way through the app, as a user would take it: with the keyboard and the
+mouse, against the demo school server, checked through what the server received and
+what the window shows."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+from harness import App, DemoServer, Desktop, wait_for
+
+APP, SERVER, SEED = sys.argv[1:4]
+
+
+class ParentEndToEnd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="kestrune-e2e-parent-")
+        cls.desktop = Desktop().__enter__()
+        cls.server = DemoServer(SERVER, SEED, os.path.join(cls.folder, "server"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.desktop.__exit__(None, None, None)
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def sign_in(self, home):
+        self.home = home
+        app = App(APP, home, self.server).start()
+        app.wait_until_shows("Enter Your Email or ID", "SIGN IN")
+        app.type("parent@kestrune.test")
+        app.key("Tab")
+        app.type("parent123")
+        app.key("Return")
+        return app
+
+    def dashboard_shows_after_a_restart(self, home, *texts):
+        """A fresh start goes straight to the dashboard, read through a fresh accessibility
+        tree (a replaced screen can linger in the old one's cache)."""
+        app = App(APP, home, self.server).start()
+        try:
+            app.wait_until_shows("Dashboard", *texts)
+        finally:
+            app.stop()
+
+    def test_free_enrolment_lands_on_a_fresh_dashboard_with_the_new_subscription(self):
+        app = self.sign_in(os.path.join(self.folder, "free"))
+        try:
+            app.wait_until_shows("Dashboard", "Tobi Okafor", "Amara Okafor")
+            # A child's exam log, and back.
+            app.press("Tobi Okafor, Grade 9")
+            app.wait_until_shows("Exam History", "exam taken on")
+            self.assertTrue(self.server.received("GET", "/crm/api/parent/exams/2"))
+            lists = self.server.received("GET", "/crm/api/parent/subscriptions")
+            app.press("Back")
+            app.wait_until_shows("Tobi Okafor", "Buy Subscription")
+            wait_for("the dashboard to fetch again",
+                     lambda: self.server.received("GET", "/crm/api/parent/subscriptions") > lists)
+
+            purchases = self.server.received("POST", "/crm/api/parent/purchase-membership")
+            app.press("Buy Subscription")
+            app.wait_until_shows("Enter student first name", "Select student gender: Male",
+                                 "Select student grade: Select Grade")
+            # The first field has the focus; Tab walks the form in order.
+            app.type("Noor")
+            app.key("Tab")
+            app.type("Okafor")
+            app.key("Tab", "Tab")  # past the gender, which stays "Male"
+            app.type("KS-3001")
+            app.key("Tab")
+            app.type("noor-pass-1")
+            app.key("Tab")
+            app.key("space")  # opens the grade drop-down
+            app.press("Grade 8")
+            app.wait_until_shows("Select student grade: Grade 8")
+            app.key("Tab")  # from the grade to the voucher
+            app.type("FREE100")
+            app.key("Return")
+
+            app.wait_until_shows("Payment Successful!", "Thanks for beign there with us.")
+            self.assertEqual(self.server.received("POST", "/crm/api/parent/purchase-membership"), purchases + 1)
+            lists = self.server.received("GET", "/crm/api/parent/subscriptions")
+            app.press("Go To Dashboard")
+            wait_for("a new dashboard to fetch the subscriptions",
+                     lambda: self.server.received("GET", "/crm/api/parent/subscriptions") > lists)
+        finally:
+            app.stop()
+        self.dashboard_shows_after_a_restart(self.home, "Noor Okafor", "Grade 8")
+
+        # The new child can sign in with the account the form made.
+        student = App(APP, os.path.join(self.folder, "noor"), self.server).start()
+        try:
+            student.wait_until_shows("Enter Your Email or ID", "SIGN IN")
+            student.type("KS-3001")
+            student.key("Tab")
+            student.type("noor-pass-1")
+            student.key("Return")
+            student.wait_until_shows("Subjects", "Podcasts")
+        finally:
+            student.stop()
+
+    def test_an_amount_due_is_told_and_leads_back_to_the_dashboard(self):
+        app = self.sign_in(os.path.join(self.folder, "half"))
+        try:
+            app.wait_until_shows("Dashboard", "Tobi Okafor")
+            purchases = self.server.received("POST", "/crm/api/parent/purchase-membership")
+            app.press("Buy Subscription")
+            app.wait_until_shows("Enter student first name", "Select student grade: Select Grade")
+            app.type("Ife")
+            app.key("Tab")
+            app.type("Okafor")
+            app.key("Tab", "Tab")
+            app.type("KS-3002")
+            app.key("Tab")
+            app.type("ife-pass-1")
+            app.key("Tab", "space")  # the grade's drop-down opens
+            app.press("Grade 9")
+            app.wait_until_shows("Select student grade: Grade 9")
+            app.key("Tab")
+            app.type("HALF50")
+            app.key("Return")
+
+            app.wait_until_shows("Payment due", "Amount due: USD 25.")
+            lists = self.server.received("GET", "/crm/api/parent/subscriptions")
+            app.key("Return")
+            wait_for("a new dashboard to fetch the subscriptions",
+                     lambda: self.server.received("GET", "/crm/api/parent/subscriptions") > lists)
+            self.assertEqual(self.server.received("POST", "/crm/api/parent/purchase-membership"), purchases + 1)
+        finally:
+            app.stop()
+        self.dashboard_shows_after_a_restart(self.home, "Ife Okafor", "PENDING", "UNPAID")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
