@@ -20,6 +20,8 @@ const QList<Route> &table()
         { QLatin1StringView("StudentProfile"), QLatin1StringView("Student/StudentProfile.qml") },
         { QLatin1StringView("FeedbackController"), QLatin1StringView("Student/FeedbackController.qml") },
         { QLatin1StringView("Subject"), QLatin1StringView("Student/Subject.qml") },
+        { QLatin1StringView("/fullscreen"), QLatin1StringView("Student/FullScreenVideo.qml") },
+        { QLatin1StringView("PDFScreen"), QLatin1StringView("Student/PDFScreen.qml") },
 
         { QLatin1StringView("ParentDashboard"), QLatin1StringView("Parent/ParentDashboard.qml") },
 
