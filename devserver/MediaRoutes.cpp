@@ -17,6 +17,8 @@ namespace {
 
 // Downloads may be kept a day; the client's offline copies take their validity from this.
 constexpr const char *kCacheControl = "public, max-age=86400";
+// The throttled route sends this much every 125 ms: about 512 KB/s.
+constexpr qint64 kThrottlePiece = 64 * 1024;
 
 // The tutor's photos: only pictures are taken, recognised by their first bytes.
 QString imageExtension(const std::string &content)
@@ -73,7 +75,6 @@ void serveThrottled(Context &ctx, const httplib::Request &req, httplib::Response
         res.status = 500;
         return;
     }
-    constexpr qint64 piece = 64 * 1024;
     res.set_header("Cache-Control", kCacheControl);
     res.set_header("Accept-Ranges", "bytes");
     const char *type = path.endsWith(QStringLiteral(".mp4")) ? "video/mp4" : "application/octet-stream";
@@ -82,7 +83,7 @@ void serveThrottled(Context &ctx, const httplib::Request &req, httplib::Response
             std::this_thread::sleep_for(std::chrono::milliseconds(125));
             if (!file->seek(qint64(offset)))
                 return false;
-            const QByteArray bytes = file->read(std::min<qint64>(piece, qint64(length)));
+            const QByteArray bytes = file->read(std::min<qint64>(kThrottlePiece, qint64(length)));
             return !bytes.isEmpty() && sink.write(bytes.constData(), size_t(bytes.size()));
         });
 }

@@ -51,15 +51,15 @@ bool seedLessons(Database &db, const QJsonObject &subject)
         const QJsonObject l = value.toObject();
         const QString id = QString::number(l.value("id").toInteger());
         const QString stem = (podcast ? QStringLiteral("episode-") : QStringLiteral("lesson-")) + id;
+        // A long video's name marks it for the generator and for the throttled route.
+        const QString videoPath
+            = QString::fromLatin1(l.value("long_video").toBool() ? "videos/%1-long.mp4" : "videos/%1.mp4");
         if (db.exec("INSERT INTO lessons (id, subject_id, position, title, sub_title, video, audio, script, "
                     "cover,"
                     " document, resource_guide, is_exam, allowed_time, load_q_per_exam, passing_marks)"
                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 { field(l, "id"), field(subject, "id"), position++, field(l, "title"), field(l, "sub_title"),
-                    podcast ? QVariant()
-                            : QVariant(QStringLiteral(
-                                l.value("long_video").toBool() ? "videos/%1-long.mp4" : "videos/%1.mp4")
-                                           .arg(stem)),
+                    podcast ? QVariant() : QVariant(videoPath.arg(stem)),
                     podcast ? QVariant(QStringLiteral("audio/%1.mp3").arg(stem)) : QVariant(),
                     field(l, "script"), QStringLiteral("covers/%1.jpg").arg(stem),
                     mediaPath(l, "document", QStringLiteral("documents/%1-video-aid.pdf").arg(stem)),

@@ -120,14 +120,20 @@ QCoro::Task<QString> DownloadManager::save(QString url)
         emit progressChanged();
         run(url, job);
     }
-    if (!job->finished)
-        co_await qCoro(job.get(), &Job::done);
+    if (!job->finished) {
+        // Named, not temporaries in the co_await: GCC 12 mishandles those.
+        SaveJob *running = job.get();
+        auto finished = qCoro(running, &SaveJob::done);
+        co_await finished;
+    }
     if (!job->error.isEmpty())
         throw FileCacheError(job->error);
-    co_return job->file;
+    // A copy by name: a member in co_return may be moved from.
+    const QString file = job->file;
+    co_return file;
 }
 
-QCoro::Task<QString> DownloadManager::run(QString url, std::shared_ptr<Job> job)
+QCoro::Task<void> DownloadManager::run(QString url, std::shared_ptr<Job> job)
 {
     const std::weak_ptr<int> lifetime = m_lifetime;
     try {
@@ -162,7 +168,6 @@ QCoro::Task<QString> DownloadManager::run(QString url, std::shared_ptr<Job> job)
         emit saveFinished(url, job->error.isEmpty());
     }
     emit job->done();
-    co_return job->file;
 }
 
 QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std::shared_ptr<Job> job)
@@ -238,6 +243,8 @@ QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std:
     co_await reply.get();
     if (!decided && reply->error() == QNetworkReply::NoError)
         drain();
+    else if (!decided)
+        job->error = QStringLiteral("Download of %1 failed: %2").arg(url, reply->errorString());
     part.close();
     report(*job, true);
     if (!accepted)

@@ -62,7 +62,7 @@ private:
     using Job = SaveJob;
     enum class Outcome { Done, Failed, StartOver };
 
-    QCoro::Task<QString> run(QString url, std::shared_ptr<Job> job);
+    QCoro::Task<void> run(QString url, std::shared_ptr<Job> job);
     QCoro::Task<Outcome> attempt(QString url, std::shared_ptr<Job> job);
     void report(Job &job, bool force);
 

@@ -107,7 +107,7 @@ Item {
 
             Text {
                 objectName: "timeText"
-                text: VideoControls.formatDuration(bar.player ? bar.player.position : 0) + " / " + VideoControls.formatDuration(bar.player ? bar.player.duration : 0)
+                text: bar.controls.formatDuration(bar.player ? bar.player.position : 0) + " / " + bar.controls.formatDuration(bar.player ? bar.player.duration : 0)
                 color: "white"
                 font.pixelSize: bar.fullScreen ? 14 : 12
             }

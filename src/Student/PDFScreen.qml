@@ -126,14 +126,17 @@ Page {
             onWheel: event => pages.zoomBy(event.angleDelta.y > 0 ? 1.1 : 1 / 1.1)
         }
 
-        delegate: PdfPageItem {
+        delegate: Image {
+            id: pageItem
             required property int index
             readonly property size points: screen.pageSize(index)
             x: 16
             width: pages.pageWidth
-            height: points.width > 0 ? width * points.height / points.width : width * 1.414
-            source: screen
-            page: index
+            height: points.width > 0 ? pageItem.width * points.height / points.width : pageItem.width * 1.414
+            asynchronous: true
+            cache: false
+            source: screen.pageImage(index, Math.round(pageItem.width * Screen.devicePixelRatio))
+            Accessible.ignored: true
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include "Library/Console.h"
 
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QUrl>
 
@@ -43,6 +46,26 @@ QSizeF PDFScreenState::pageSize(int page) const
     if (page < 0 || page >= pageCount())
         return {};
     return m_document.pagePointSize(page);
+}
+
+QUrl PDFScreenState::pageImage(int page, int width)
+{
+    const QSizeF points = pageSize(page);
+    if (points.isEmpty() || width < 1 || !m_pictures.isValid())
+        return {};
+    width = std::min(width, 4000);
+    const QString path = m_pictures.filePath(QStringLiteral("page-%1-%2.png").arg(page).arg(width));
+    if (!QFile::exists(path)) {
+        const QSize pixels(width, qMax(1, qRound(width * points.height() / points.width())));
+        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, m_document.render(page, pixels));
+        painter.end();
+        if (!picture.save(path))
+            return {};
+    }
+    return QUrl::fromLocalFile(path);
 }
 
 QString PDFScreenState::describe(QPdfDocument::Error error)

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPdfDocument>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtQml/qqmlregistration.h>
 
 // The document viewer's state: which of its views shows (no file, loading, failed,
@@ -29,7 +30,9 @@ public:
     int pageCount() const { return m_view == Ready ? m_document.pageCount() : 0; }
     // A page's size in points (1/72 inch); empty for a page that does not exist.
     Q_INVOKABLE QSizeF pageSize(int page) const;
-    QPdfDocument *document() { return &m_document; }
+    // A picture of `page` rendered `width` pixels wide, as a file URL for an Image; empty
+    // when the page does not exist. Pictures are kept for the life of the screen.
+    Q_INVOKABLE QUrl pageImage(int page, int width);
 
     // The text of a QPdfDocument error.
     static QString describe(QPdfDocument::Error error);
@@ -45,4 +48,5 @@ private:
     View m_view = NoFile;
     QString m_failure;
     QPdfDocument m_document;
+    QTemporaryDir m_pictures;
 };

@@ -122,8 +122,11 @@ void SubjectState::loadTutorials()
 
 QCoro::Task<QVariantList> SubjectState::getSubjectList()
 {
-    if (m_records)
-        co_return *m_records;
+    if (m_records) {
+        // A copy by name: returning the member itself would let it be moved from.
+        const QVariantList held = *m_records;
+        co_return held;
+    }
     QPointer<SubjectState> self(this);
     Analytics::send(QStringLiteral("VIEW_SUBJECT"), { { QStringLiteral("subject_name"), m_course.title() } });
     const qint64 subjectId = m_course.id();

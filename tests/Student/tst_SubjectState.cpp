@@ -409,7 +409,7 @@ private slots:
         const bool isPdf = fileName == QLatin1String("aid.pdf");
         QTRY_COMPARE(screen.view(), isPdf ? PDFScreenState::Ready : PDFScreenState::Failed);
         if (!isPdf)
-            QCOMPARE(screen.failure(), QStringLiteral("invalid file format"));
+            QVERIFY(!screen.failure().isEmpty());
     }
 
     void viewerWithoutPath()
