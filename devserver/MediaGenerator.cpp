@@ -47,14 +47,20 @@ bool makeVideo(const QString &out, qint64 lessonId, bool isLong)
 {
     // The long one is big enough that saving it offline takes a while on the throttled route.
     const QString seconds = QString::number(isLong ? kLongVideoSeconds : kVideoSeconds);
+    // Test pictures compress to almost nothing; a fixed rate gives the long one its size
+    // (about 11 MB, some 20 s on the throttled route).
+    const QStringList rate = isLong ? QStringList { "-b:v", "1500k", "-minrate", "1500k", "-maxrate", "1500k",
+        "-bufsize", "3000k", "-x264-params", "nal-hrd=cbr" }
+                                    : QStringList {};
     return run(QStringLiteral("ffmpeg"),
-        { "-v", "error", "-y", "-f", "lavfi", "-i",
+        QStringList { "-v", "error", "-y", "-f", "lavfi", "-i",
             testSource(lessonId)
                 + (isLong ? "=size=960x540:rate=25:duration=" : "=size=480x270:rate=25:duration=") + seconds,
             "-f", "lavfi", "-i",
             "sine=frequency=" + QString::number(330 + 55 * (lessonId % 7)) + ":duration=" + seconds, "-c:v",
             "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-b:a",
-            "64k", "-shortest", "-movflags", "+faststart", "-f", "mp4", out });
+            "64k", "-shortest", "-movflags", "+faststart" }
+            + rate + QStringList { "-f", "mp4", out });
 }
 
 bool makeCover(const QString &out, qint64 lessonId)
