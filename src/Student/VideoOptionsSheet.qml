@@ -126,11 +126,13 @@ BottomSheet {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            Layout.fillWidth: true
                             text: option.modelData.title
                             font.pixelSize: 16
                             font.weight: Font.DemiBold
                         }
                         Label {
+                            Layout.fillWidth: true
                             text: option.modelData.subtitle
                             color: "#757575"
                         }
