@@ -19,4 +19,6 @@ struct Context {
     QString uploadsDir() const { return dataDir + QStringLiteral("/uploads"); }
     QString mediaUrl() const { return origin + QStringLiteral("/media/"); }
     QString uploadsUrl() const { return origin + QStringLiteral("/uploads/"); }
+    // The same media files, sent slowly, so that a long download can be watched.
+    QString throttledUrl() const { return origin + QStringLiteral("/throttled/"); }
 };

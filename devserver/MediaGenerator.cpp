@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kVideoSeconds = 4;
+constexpr int kLongVideoSeconds = 60;
 
 // Runs a tool to completion; its output is kept only to explain a failure.
 bool run(const QString &program, const QStringList &arguments)
@@ -42,15 +43,24 @@ QString testSource(qint64 lessonId)
     return QString::fromLatin1(sources[lessonId % 5]);
 }
 
-bool makeVideo(const QString &out, qint64 lessonId)
+bool makeVideo(const QString &out, qint64 lessonId, bool isLong)
 {
-    const QString seconds = QString::number(kVideoSeconds);
+    // The long one is big enough that saving it offline takes a while on the throttled route.
+    const QString seconds = QString::number(isLong ? kLongVideoSeconds : kVideoSeconds);
+    // Test pictures compress to almost nothing; a fixed rate gives the long one its size
+    // (about 11 MB, some 20 s on the throttled route).
+    const QStringList rate = isLong ? QStringList { "-b:v", "1500k", "-minrate", "1500k", "-maxrate", "1500k",
+        "-bufsize", "3000k", "-x264-params", "nal-hrd=cbr" }
+                                    : QStringList {};
     return run(QStringLiteral("ffmpeg"),
-        { "-v", "error", "-y", "-f", "lavfi", "-i",
-            testSource(lessonId) + "=size=480x270:rate=25:duration=" + seconds, "-f", "lavfi", "-i",
+        QStringList { "-v", "error", "-y", "-f", "lavfi", "-i",
+            testSource(lessonId)
+                + (isLong ? "=size=960x540:rate=25:duration=" : "=size=480x270:rate=25:duration=") + seconds,
+            "-f", "lavfi", "-i",
             "sine=frequency=" + QString::number(330 + 55 * (lessonId % 7)) + ":duration=" + seconds, "-c:v",
             "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "25", "-c:a", "aac", "-b:a",
-            "64k", "-shortest", "-movflags", "+faststart", "-f", "mp4", out });
+            "64k", "-shortest", "-movflags", "+faststart" }
+            + rate + QStringList { "-f", "mp4", out });
 }
 
 bool makeCover(const QString &out, qint64 lessonId)
@@ -91,7 +101,8 @@ QStringList documentLines(const QJsonObject &lesson, bool guide)
 void produce(
     const QString &mediaDir, const QJsonValue &relative, const std::function<bool(const QString &)> &make)
 {
-    if (!relative.isString())
+    // A withdrawn document stays missing on purpose: its URL answers 404.
+    if (!relative.isString() || relative.toString().contains(QStringLiteral("-withdrawn")))
         return;
     const QString target = mediaDir + u'/' + relative.toString();
     if (QFileInfo::exists(target))
@@ -119,7 +130,9 @@ void generateMissingMedia(Context &ctx)
         const QJsonObject lesson = value.toObject();
         const qint64 id = lesson.value("id").toInteger();
         const QString title = lesson.value("title").toString();
-        produce(dir, lesson.value("video"), [id](const QString &out) { return makeVideo(out, id); });
+        const bool isLong = lesson.value("video").toString().endsWith(QStringLiteral("-long.mp4"));
+        produce(dir, lesson.value("video"),
+            [id, isLong](const QString &out) { return makeVideo(out, id, isLong); });
         produce(dir, lesson.value("cover"), [id](const QString &out) { return makeCover(out, id); });
         produce(dir, lesson.value("audio"),
             [&lesson](const QString &out) { return makeEpisode(out, lesson.value("script").toString()); });

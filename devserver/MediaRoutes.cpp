@@ -6,12 +6,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 
 // Downloads may be kept a day; the client's offline copies take their validity from this.
 constexpr const char *kCacheControl = "public, max-age=86400";
+// The throttled route sends this much every 125 ms: about 512 KB/s.
+constexpr qint64 kThrottlePiece = 64 * 1024;
 
 // The tutor's photos: only pictures are taken, recognised by their first bytes.
 QString imageExtension(const std::string &content)
@@ -50,6 +57,37 @@ void uploadImage(Context &ctx, const httplib::Request &req, httplib::Response &r
     replyJson(res, QJsonObject { { "url", ctx.uploadsUrl() + name } });
 }
 
+// The media files again under "/throttled/", sent at about 512 KB/s, so that the save
+// of a long video shows its progress. Range requests are answered with 206 by the
+// library, so players seek and interrupted saves resume here too.
+void serveThrottled(Context &ctx, const httplib::Request &req, httplib::Response &res)
+{
+    const QString relative = QString::fromStdString(req.matches[1].str());
+    const QString path = QDir::cleanPath(ctx.mediaDir() + u'/' + relative);
+    if (relative.contains(QStringLiteral("..")) || !path.startsWith(ctx.mediaDir() + u'/')
+        || !QFileInfo(path).isFile()) {
+        res.status = 404;
+        res.set_content("Not Found", "text/plain");
+        return;
+    }
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        res.status = 500;
+        return;
+    }
+    res.set_header("Cache-Control", kCacheControl);
+    res.set_header("Accept-Ranges", "bytes");
+    const char *type = path.endsWith(QStringLiteral(".mp4")) ? "video/mp4" : "application/octet-stream";
+    res.set_content_provider(
+        size_t(file->size()), type, [file](size_t offset, size_t length, httplib::DataSink &sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(125));
+            if (!file->seek(qint64(offset)))
+                return false;
+            const QByteArray bytes = file->read(std::min<qint64>(kThrottlePiece, qint64(length)));
+            return !bytes.isEmpty() && sink.write(bytes.constData(), size_t(bytes.size()));
+        });
+}
+
 } // namespace
 
 void registerMediaRoutes(httplib::Server &server, Context &ctx)
@@ -66,6 +104,9 @@ void registerMediaRoutes(httplib::Server &server, Context &ctx)
     server.set_file_request_handler([](const httplib::Request &, httplib::Response &res) {
         res.set_header("Cache-Control", kCacheControl);
     });
+
+    server.Get("/throttled/(.+)",
+        [&ctx](const httplib::Request &req, httplib::Response &res) { serveThrottled(ctx, req, res); });
 
     const auto upload
         = [&ctx](const httplib::Request &req, httplib::Response &res) { uploadImage(ctx, req, res); };

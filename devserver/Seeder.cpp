@@ -16,10 +16,14 @@ QVariant field(const QJsonObject &object, const char *key)
 }
 
 // Media paths follow the lesson id; the generator makes the files later. A lesson
-// whose seed says "document": false gets no file and so a null URL.
+// whose seed says "document": false gets no file and so a null URL; "withdrawn" names a
+// file that is never made, so that its URL answers 404 as a removed document would.
 QVariant mediaPath(const QJsonObject &lesson, const char *flag, const QString &path)
 {
-    return lesson.value(QLatin1String(flag)).toBool() ? QVariant(path) : QVariant();
+    const QJsonValue value = lesson.value(QLatin1String(flag));
+    if (value.toString() == QLatin1String("withdrawn"))
+        return QString(path).replace(QStringLiteral(".pdf"), QStringLiteral("-withdrawn.pdf"));
+    return value.toBool() ? QVariant(path) : QVariant();
 }
 
 bool seedUsers(Database &db, const QJsonObject &seed)
@@ -47,12 +51,15 @@ bool seedLessons(Database &db, const QJsonObject &subject)
         const QJsonObject l = value.toObject();
         const QString id = QString::number(l.value("id").toInteger());
         const QString stem = (podcast ? QStringLiteral("episode-") : QStringLiteral("lesson-")) + id;
+        // A long video's name marks it for the generator and for the throttled route.
+        const QString videoPath
+            = QString::fromLatin1(l.value("long_video").toBool() ? "videos/%1-long.mp4" : "videos/%1.mp4");
         if (db.exec("INSERT INTO lessons (id, subject_id, position, title, sub_title, video, audio, script, "
                     "cover,"
                     " document, resource_guide, is_exam, allowed_time, load_q_per_exam, passing_marks)"
                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 { field(l, "id"), field(subject, "id"), position++, field(l, "title"), field(l, "sub_title"),
-                    podcast ? QVariant() : QVariant(QStringLiteral("videos/%1.mp4").arg(stem)),
+                    podcast ? QVariant() : QVariant(videoPath.arg(stem)),
                     podcast ? QVariant(QStringLiteral("audio/%1.mp3").arg(stem)) : QVariant(),
                     field(l, "script"), QStringLiteral("covers/%1.jpg").arg(stem),
                     mediaPath(l, "document", QStringLiteral("documents/%1-video-aid.pdf").arg(stem)),

@@ -162,6 +162,33 @@ std::optional<QString> FileCache::getCached(const QString &key)
     return std::nullopt;
 }
 
+std::optional<QString> FileCache::getValid(const QString &key)
+{
+    try {
+        if (const auto entry = existing(key); entry && entry->validUntil > m_clock())
+            return use(key, *entry);
+    } catch (const FileCacheError &error) {
+        Console::line(error.message());
+    }
+    return std::nullopt;
+}
+
+QString FileCache::adopt(const QString &key, const QString &path, std::chrono::seconds validity)
+{
+    const QString fileName = newFileName(key);
+    const qint64 size = QFileInfo(path).size();
+    if (!QFile::rename(path, pathOf(fileName))) {
+        QFile::remove(path);
+        throw FileCacheError(QStringLiteral("Cannot move %1 into the cache").arg(path));
+    }
+    return record(key, fileName, size, validity);
+}
+
+QString FileCache::partsFolder() const
+{
+    return m_folder + QStringLiteral("/parts");
+}
+
 QString FileCache::put(const QString &key, const QByteArray &data, std::chrono::seconds validity)
 {
     const QString fileName = newFileName(key);

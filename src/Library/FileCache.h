@@ -59,6 +59,15 @@ public:
     QCoro::Task<QString> download(QUrl url, QString key, std::function<void(qint64, qint64)> progress = {});
     // The file of an entry, even a stale one; nullopt when there is none.
     std::optional<QString> getCached(const QString &key);
+    // The file of an entry while it is valid; nullopt when there is none or it is stale.
+    std::optional<QString> getValid(const QString &key);
+    // Moves the finished file at `path` (on the cache's disk, e.g. under partsFolder())
+    // into the cache under `key`, valid for `validity` from now, replacing any entry.
+    // Throws FileCacheError when it cannot be moved or indexed; the file is then removed.
+    QString adopt(const QString &key, const QString &path, std::chrono::seconds validity);
+    // Where downloads that stream outside download() keep their unfinished files, beside
+    // the cache's own files so that adopt() is a rename.
+    QString partsFolder() const;
     // Stores `data` under `key`, valid for `validity` from now, replacing any entry.
     // Throws FileCacheError when it cannot be written.
     QString put(const QString &key, const QByteArray &data, std::chrono::seconds validity);

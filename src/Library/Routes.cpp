@@ -22,6 +22,8 @@ const QList<Route> &table()
         { QLatin1StringView("Subject"), QLatin1StringView("Student/Subject.qml") },
         { QLatin1StringView("ExamHistory"), QLatin1StringView("Student/ExamHistory.qml") },
         { QLatin1StringView("ExamReport"), QLatin1StringView("Student/ExamReport.qml") },
+        { QLatin1StringView("/fullscreen"), QLatin1StringView("Student/FullScreenVideo.qml") },
+        { QLatin1StringView("PDFScreen"), QLatin1StringView("Student/PDFScreen.qml") },
 
         { QLatin1StringView("ParentDashboard"), QLatin1StringView("Parent/ParentDashboard.qml") },
         { QLatin1StringView("ExamLog"), QLatin1StringView("Parent/ExamLog.qml") },

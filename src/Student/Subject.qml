@@ -1,13 +1,221 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Kestrune
 
-// The tutorials of one subject. For now the screen shows the subject's title only.
-PlaceholderScreen {
+// The tutorials of one subject: the player of the current tutorial with its exam bar,
+// and the list of tutorial cards. The list is held for the visit.
+Page {
     id: page
     required property course course
 
+    readonly property real windowHeight: Window.height > 0 ? Window.height : 700
+    readonly property bool active: StackView.status === StackView.Active || StackView.view === null
+
+    background: Rectangle {
+        color: "#F5F5F5"
+    }
+
     header: AppBar {
         title: page.course.title
+        capitalized: true
+        shadow: false
         back: true
+
+        AppBarButton {
+            objectName: "feedbackButton"
+            iconName: "rate_review"
+            tip: qsTr("Feedback")
+            onClicked: subject.submitYourFeedback()
+        }
+    }
+
+    SubjectState {
+        id: subject
+        course: page.course
+        onNoticeRequested: (title, text) => notice.show(title, text)
+    }
+
+    Component.onCompleted: subject.loadTutorials()
+    StackView.onActivated: subject.activated()
+
+    Connections {
+        target: subject
+        // The windowed view takes the picture back when the full-screen page closes.
+        function onIsFullScreenChanged() {
+            if (!subject.isFullScreen && windowed)
+                subject.videoSurface = windowed.output
+        }
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: scroller.availableWidth
+            spacing: 0
+
+            Label {
+                objectName: "availableHeading"
+                visible: !subject.videoLoaded
+                Layout.margins: 16
+                text: "Available Tutorials"
+                font.family: "Lato"
+                font.pixelSize: 20
+                font.bold: true
+                color: "#6A1B9A"
+            }
+
+            // The player block: a black box with a soft shadow, the exam bar under it.
+            ColumnLayout {
+                visible: subject.videoLoaded
+                Layout.fillWidth: true
+                Layout.bottomMargin: 16
+                spacing: 0
+
+                VideoView {
+                    id: windowed
+                    objectName: "windowedVideo"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: page.windowHeight * 0.3
+                    subject: subject
+                    Component.onCompleted: subject.videoSurface = output
+                    onFullScreenPressed: subject.toggleFullScreen()
+                }
+
+                AbstractButton {
+                    id: examBar
+                    objectName: "examBar"
+                    visible: subject.examBarVisible
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: page.windowHeight * 0.05
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Start your Exam"
+                    Keys.onReturnPressed: subject.startExam()
+                    Keys.onEnterPressed: subject.startExam()
+                    onClicked: subject.startExam()
+
+                    background: Rectangle {
+                        color: examBar.down ? "#4A148C" : "#6A1B9A"
+                        border.width: examBar.visualFocus ? 2 : 0
+                        border.color: StyleConfig.amber
+                    }
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Item {
+                            Layout.fillWidth: true
+                        }
+                        Icon {
+                            name: "assignment"
+                            color: "white"
+                        }
+                        Label {
+                            text: "Start your Exam"
+                            font.capitalization: Font.AllUppercase
+                            font.bold: true
+                            color: "white"
+                        }
+                        Item {
+                            Layout.fillWidth: true
+                        }
+                    }
+                }
+            }
+
+            Item {
+                id: listArea
+                Layout.fillWidth: true
+                Layout.preferredHeight: subject.videoLoaded ? page.windowHeight * 0.57 : page.windowHeight - 88
+
+                CubeGridSpinner {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 15
+                    visible: subject.tutorials.pending
+                }
+
+                Column {
+                    objectName: "listError"
+                    anchors.centerIn: parent
+                    visible: subject.tutorials.status === Fetch.Failed
+                    spacing: 8
+                    Icon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: "error"
+                        color: "red"
+                        size: 48
+                    }
+                    Label {
+                        text: "Error: " + subject.tutorials.error
+                        textFormat: Text.PlainText
+                        color: "#757575"
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                }
+
+                Column {
+                    objectName: "listEmpty"
+                    anchors.centerIn: parent
+                    visible: subject.tutorials.status === Fetch.Finished && cards.count === 0
+                    spacing: 8
+                    Icon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: "video_library"
+                        color: "#9E9E9E"
+                        size: 48
+                    }
+                    Label {
+                        text: "No tutorials available yet"
+                        color: "#757575"
+                    }
+                }
+
+                ListView {
+                    id: cards
+                    objectName: "tutorialCards"
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 10
+                    clip: true
+                    visible: subject.tutorials.status === Fetch.Finished
+                    model: subject.tutorials.status === Fetch.Finished ? subject.tutorials.value : []
+                    keyNavigationEnabled: true
+                    reuseItems: true
+                    ScrollBar.vertical: ScrollBar {}
+
+                    delegate: TutorialCard {
+                        required property var modelData
+                        required property int index
+                        width: ListView.view.width
+                        record: modelData
+                        current: subject.currentIndex === index
+                        cached: subject.cachedFlags[index] === true
+                        saveProgress: DownloadManager.progress[typeof modelData.video_url === "string" ? modelData.video_url : ""]
+                        onTapped: {
+                            ListView.view.currentIndex = index
+                            subject.handleVideoTap(index)
+                        }
+                        onOptionsPressed: subject.videoOption(index)
+                    }
+                }
+            }
+        }
+    }
+
+    VideoOptionsSheet {
+        id: sheet
+        subject: subject
+        // Hidden, not closed, while a screen it opened is on top.
+        readonly property bool shown: subject.sheetOpen && page.active
+        onShownChanged: shown ? open() : close()
+        onClosed: if (page.active)
+            subject.closeSheet()
+    }
+
+    NoticeDialog {
+        id: notice
     }
 }

@@ -7,6 +7,7 @@ ToolButton {
     property string iconName
     property string tip
     property color iconColor: "white"
+    property real iconSize: 24
 
     Accessible.name: tip
     ToolTip.text: tip
@@ -18,5 +19,6 @@ ToolButton {
     contentItem: Icon {
         name: button.iconName
         color: button.iconColor
+        size: button.iconSize
     }
 }

@@ -118,6 +118,18 @@ buy KS-9003 NOPE
 grep -q "smoke-pw-1" "$work/out" "$work/err" && fail "a child's password appears in the server's output"
 pass "memberships are bought with and without vouchers"
 
+long="$(json "$work/tutorials" '[t["video_url"] for t in j["data"] if "/throttled/" in (t["video_url"] or "")][0]')"
+headers=$(curl -s -o "$work/part" -D - -H "Range: bytes=100-199" "$long" | tr -d '\r')
+echo "$headers" | grep -q "^HTTP/1.1 206" || fail "Range request on the long video: $headers"
+echo "$headers" | grep -qi "^content-range: bytes 100-199/" || fail "no Content-Range on the long video"
+[ "$(stat -c %s "$work/part")" = 100 ] || fail "the long video's range has the wrong size"
+pass "the long video is served slowly with Range"
+
+withdrawn="$(json "$work/tutorials" '[t["document_url"] for t in j["data"] if "withdrawn" in (t["document_url"] or "")][0]')"
+code=$(curl -s -o /dev/null -w '%{http_code}' "$withdrawn")
+[ "$code" = 404 ] || fail "the withdrawn document answered $code"
+pass "the withdrawn document answers 404"
+
 grep -q "$token" "$work/out" "$work/err" && fail "the token appears in the server's output"
 grep -q "student123" "$work/out" "$work/err" && fail "a password appears in the server's output"
 pass "no secrets in the log"

@@ -1,0 +1,52 @@
+#pragma once
+#include <QObject>
+#include <QPdfDocument>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtQml/qqmlregistration.h>
+
+// The document viewer's state: which of its views shows (no file, loading, failed,
+// the pages) and the failure's text, from a QPdfDocument opened on the path.
+class PDFScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
+    Q_PROPERTY(View view READ view NOTIFY viewChanged)
+    Q_PROPERTY(QString failure READ failure NOTIFY viewChanged)
+    Q_PROPERTY(QUrl fileUrl READ fileUrl NOTIFY pathChanged)
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY viewChanged)
+public:
+    enum View { NoFile, Loading, Failed, Ready };
+    Q_ENUM(View)
+
+    explicit PDFScreenState(QObject *parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Prints the opening lines and starts loading; an empty path opens nothing.
+    void setPath(const QString &path);
+    View view() const { return m_view; }
+    QString failure() const { return m_failure; }
+    QUrl fileUrl() const;
+    int pageCount() const { return m_view == Ready ? m_document.pageCount() : 0; }
+    // A page's size in points (1/72 inch); empty for a page that does not exist.
+    Q_INVOKABLE QSizeF pageSize(int page) const;
+    // A picture of `page` rendered `width` pixels wide, as a file URL for an Image; empty
+    // when the page does not exist. Pictures are kept for the life of the screen.
+    Q_INVOKABLE QUrl pageImage(int page, int width);
+
+    // The text of a QPdfDocument error.
+    static QString describe(QPdfDocument::Error error);
+
+signals:
+    void pathChanged();
+    void viewChanged();
+
+private:
+    void update();
+
+    QString m_path;
+    View m_view = NoFile;
+    QString m_failure;
+    QPdfDocument m_document;
+    QTemporaryDir m_pictures;
+};

@@ -1,0 +1,112 @@
+#include "TutorialPlayer.h"
+
+#include "Library/Console.h"
+
+#include <QAudioOutput>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QSize>
+
+TutorialPlayer::TutorialPlayer(const QUrl &source, QObject *parent)
+    : QObject(parent), m_source(source), m_player(new QMediaPlayer(this)), m_audio(new QAudioOutput(this))
+{
+    m_player->setAudioOutput(m_audio);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        const bool loaded = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
+            || status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::StalledMedia
+            || status == QMediaPlayer::EndOfMedia;
+        if (loaded && !m_prepared) {
+            m_prepared = true;
+            emit preparedChanged();
+        }
+        emit bufferingChanged();
+    });
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &TutorialPlayer::playingChanged);
+    connect(m_player, &QMediaPlayer::positionChanged, this, &TutorialPlayer::positionChanged);
+    connect(m_player, &QMediaPlayer::durationChanged, this, &TutorialPlayer::durationChanged);
+    connect(m_player, &QMediaPlayer::bufferProgressChanged, this, &TutorialPlayer::bufferingChanged);
+    connect(m_player, &QMediaPlayer::metaDataChanged, this, &TutorialPlayer::preparedChanged);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
+        // Nothing is shown but the spinner; the line helps whoever looks at the console.
+        Console::line(QStringLiteral("Video could not be played: ") + text);
+        m_failed = true;
+        emit failedChanged();
+    });
+    m_player->setSource(m_source);
+}
+
+TutorialPlayer::~TutorialPlayer()
+{
+    m_player->stop();
+    m_player->setVideoOutput(nullptr);
+}
+
+bool TutorialPlayer::isPlaying() const
+{
+    return m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+bool TutorialPlayer::isBuffering() const
+{
+    const auto status = m_player->mediaStatus();
+    return m_prepared && (status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::StalledMedia);
+}
+
+qint64 TutorialPlayer::position() const
+{
+    return m_player->position();
+}
+
+qint64 TutorialPlayer::duration() const
+{
+    return m_player->duration();
+}
+
+qreal TutorialPlayer::bufferProgress() const
+{
+    return m_player->bufferProgress();
+}
+
+qreal TutorialPlayer::aspectRatio() const
+{
+    if (!m_prepared)
+        return 1.0;
+    const QSize size = m_player->metaData().value(QMediaMetaData::Resolution).toSize();
+    if (size.width() <= 0 || size.height() <= 0)
+        return 1.0;
+    return qreal(size.width()) / qreal(size.height());
+}
+
+void TutorialPlayer::play()
+{
+    m_player->play();
+}
+
+void TutorialPlayer::pause()
+{
+    m_player->pause();
+}
+
+void TutorialPlayer::togglePlay()
+{
+    if (isPlaying())
+        pause();
+    else
+        play();
+}
+
+void TutorialPlayer::seek(qreal ms)
+{
+    const qint64 end = duration();
+    m_player->setPosition(std::clamp<qint64>(qint64(ms), 0, end > 0 ? end : 0));
+}
+
+void TutorialPlayer::setVolume(qreal volume)
+{
+    m_audio->setVolume(float(volume));
+}
+
+void TutorialPlayer::setVideoSurface(QObject *surface)
+{
+    m_player->setVideoOutput(surface);
+}

@@ -1,0 +1,60 @@
+#include "VideoControls.h"
+
+#include <algorithm>
+
+void VideoControls::setVolume(qreal volume)
+{
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (qFuzzyCompare(volume + 1.0, m_volume + 1.0))
+        return;
+    m_volume = volume;
+    emit volumeChanged();
+}
+
+QString VideoControls::volumeIcon() const
+{
+    if (m_volume > 0.5)
+        return QStringLiteral("volume_up");
+    if (m_volume > 0)
+        return QStringLiteral("volume_down");
+    return QStringLiteral("volume_off");
+}
+
+void VideoControls::tapPicture()
+{
+    setVisible(!m_visible);
+    m_hide.reset();
+    m_hidePending = m_visible;
+    if (m_visible) {
+        // Owned by this object: a closed screen takes its timer with it.
+        m_hide = Clock::current().after(hideAfter, this, [this] {
+            m_hidePending = false;
+            setVisible(false);
+        });
+    }
+}
+
+void VideoControls::toggleMute()
+{
+    setVolume(m_volume > 0 ? 0.0 : 1.0);
+}
+
+QString VideoControls::formatDuration(qreal milliseconds)
+{
+    const qint64 total = std::max<qint64>(qint64(milliseconds), 0) / 1000;
+    const qint64 hours = total / 3600;
+    const qint64 minutes = total / 60 - hours * 60;
+    const qint64 seconds = total - (total / 60) * 60;
+    const auto two = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    if (hours > 0)
+        return QString::number(hours) + QLatin1Char(':') + two(minutes) + QLatin1Char(':') + two(seconds);
+    return two(minutes) + QLatin1Char(':') + two(seconds);
+}
+
+void VideoControls::setVisible(bool visible)
+{
+    if (m_visible == visible)
+        return;
+    m_visible = visible;
+    emit controlsVisibleChanged();
+}

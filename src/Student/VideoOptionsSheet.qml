@@ -1,0 +1,152 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kestrune
+
+// The video options sheet: the header with the current tutorial's title, then the rows
+// the state lists (save or delete the offline copy, the documents, the exam history).
+// Arrows move between rows, Enter chooses, Esc closes.
+BottomSheet {
+    id: sheet
+    required property SubjectState subject
+
+    height: content.implicitHeight
+
+    background: Rectangle {
+        color: "white"
+        radius: 20
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 20
+            color: "white"
+        }
+    }
+
+    onOpened: rows.itemAtIndex(0)?.forceActiveFocus()
+
+    ColumnLayout {
+        id: content
+        width: parent.width
+        spacing: 0
+
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 12
+            Layout.bottomMargin: 12
+            width: 40
+            height: 4
+            radius: 2
+            color: "#BDBDBD"
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.bottomMargin: 12
+            spacing: 12
+
+            Rectangle {
+                width: 44
+                height: 44
+                radius: 22
+                color: "#F3E5F5"
+                Icon {
+                    anchors.centerIn: parent
+                    name: "video_library"
+                    color: "#6A1B9A"
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    text: "Video Options"
+                    font.pixelSize: 18
+                    font.bold: true
+                }
+                Label {
+                    objectName: "sheetTitle"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: sheet.subject.sheetTitle
+                    textFormat: Text.PlainText
+                    color: "#757575"
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            height: 1
+            color: "#E0E0E0"
+        }
+
+        ListView {
+            id: rows
+            objectName: "sheetRows"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 16
+            implicitHeight: contentHeight
+            interactive: false
+            keyNavigationEnabled: true
+            model: sheet.subject.sheetRows
+
+            delegate: ItemDelegate {
+                id: option
+                required property var modelData
+                required property int index
+                width: rows.width
+                height: 72
+                Accessible.name: modelData.title
+                Accessible.description: modelData.subtitle
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: sheet.subject.chooseOption(modelData.action)
+
+                contentItem: RowLayout {
+                    spacing: 16
+                    Rectangle {
+                        width: 44
+                        height: 44
+                        radius: 10
+                        color: option.modelData.background
+                        Icon {
+                            anchors.centerIn: parent
+                            name: option.modelData.icon
+                            color: option.modelData.color
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            Layout.fillWidth: true
+                            text: option.modelData.title
+                            font.pixelSize: 16
+                            font.weight: Font.DemiBold
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: option.modelData.subtitle
+                            color: "#757575"
+                        }
+                    }
+                    Icon {
+                        name: "chevron_right"
+                        color: "#9E9E9E"
+                    }
+                }
+
+                background: Rectangle {
+                    color: option.activeFocus ? "#F5F5F5" : option.down ? "#EEEEEE" : "white"
+                }
+            }
+        }
+    }
+}
