@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     AppStartup::prepare(app);
     // Owns the screens' audio players. Made before the engine, so it outlives every screen,
     // and gone before the application object, taking Qt Multimedia's pipelines with it.
-    AudioPlayerFactory audioPlayers;
+    AudioPlayerFactory audioPlayers(AudioPlayerFactory::qtMultimedia);
 
     QQmlApplicationEngine engine;
     QWindow *window = AppStartup::loadShell(engine);

@@ -14,7 +14,7 @@ AudioPlayerFactory::AudioPlayerFactory(BackendMaker makeBackend, QObject *parent
     : QObject(parent), m_makeBackend(std::move(makeBackend)), m_previous(newest)
 {
     if (!m_makeBackend)
-        m_makeBackend = [] { return std::make_unique<QtAudioBackend>(); };
+        m_makeBackend = qtMultimedia;
     newest = this;
 }
 
@@ -29,6 +29,11 @@ AudioPlayerFactory::~AudioPlayerFactory()
 AudioPlayerInterface *AudioPlayerFactory::createAudioPlayer()
 {
     return new WindowsAudioPlayer(m_makeBackend(), this);
+}
+
+std::unique_ptr<AudioBackend> AudioPlayerFactory::qtMultimedia()
+{
+    return std::make_unique<QtAudioBackend>();
 }
 
 AudioPlayerFactory *AudioPlayerFactory::current()

@@ -22,14 +22,18 @@ class AudioPlayerFactory : public QObject {
 public:
     using BackendMaker = std::function<std::unique_ptr<AudioBackend>()>;
 
-    // Players over `makeBackend`'s back ends; Qt Multimedia's when none is given. The
-    // newest living factory is the one QML gets.
-    explicit AudioPlayerFactory(BackendMaker makeBackend = {}, QObject *parent = nullptr);
+    // Players over `makeBackend`'s back ends (qtMultimedia in the app). The newest living
+    // factory is the one QML gets. Not default-constructible, so that QML never makes one
+    // of its own.
+    explicit AudioPlayerFactory(BackendMaker makeBackend, QObject *parent = nullptr);
     ~AudioPlayerFactory() override;
 
     // A new, independent player with a back end of its own, owned by this factory until
     // its user deletes it (after dispose()).
     AudioPlayerInterface *createAudioPlayer();
+
+    // The app's back end: Qt Multimedia.
+    static std::unique_ptr<AudioBackend> qtMultimedia();
 
     // The factory made at start-up (the newest living one); nullptr when there is none.
     static AudioPlayerFactory *current();

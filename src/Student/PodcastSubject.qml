@@ -44,14 +44,13 @@ Page {
         audioPlayers: AudioPlayerFactory
     }
 
-    Component.onCompleted: {
-        podcast.start()
-        playlist.forceActiveFocus()
-    }
+    Component.onCompleted: podcast.start()
+    // The keys work from the start and again when the student comes back to this screen.
+    StackView.onActivated: playlist.forceActiveFocus()
 
     Keys.onSpacePressed: podcast.togglePlay()
-    Keys.onLeftPressed: podcast.skip(-PodcastSubjectState.skipMs)
-    Keys.onRightPressed: podcast.skip(PodcastSubjectState.skipMs)
+    Keys.onLeftPressed: podcast.skipBack()
+    Keys.onRightPressed: podcast.skipForward()
 
     component RoundedImage: Rectangle {
         property alias source: picture.source
@@ -207,7 +206,7 @@ Page {
                         iconColor: page.purple
                         tip: qsTr("Back 10 seconds")
                         focusPolicy: Qt.NoFocus
-                        onClicked: podcast.skip(-PodcastSubjectState.skipMs)
+                        onClicked: podcast.skipBack()
                     }
 
                     RoundButton {
@@ -235,7 +234,7 @@ Page {
                         iconColor: page.purple
                         tip: qsTr("Forward 10 seconds")
                         focusPolicy: Qt.NoFocus
-                        onClicked: podcast.skip(PodcastSubjectState.skipMs)
+                        onClicked: podcast.skipForward()
                     }
                 }
 

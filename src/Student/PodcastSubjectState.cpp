@@ -70,12 +70,12 @@ void PodcastSubjectState::start()
         });
         m_subscriptions << m_audioPlayer->positionStream().listen(
             this, [this](const std::chrono::milliseconds &position) {
-                m_position = position.count();
+                m_position = int(position.count());
                 emit playerChanged();
             });
         m_subscriptions << m_audioPlayer->durationStream().listen(
             this, [this](const std::optional<std::chrono::milliseconds> &duration) {
-                m_duration = duration ? duration->count() : 0;
+                m_duration = duration ? int(duration->count()) : 0;
                 emit playerChanged();
             });
     } else {
@@ -241,10 +241,11 @@ void PodcastSubjectState::togglePlay()
         detach(m_audioPlayer->play(), QStringLiteral("play"));
 }
 
-void PodcastSubjectState::skip(qint64 deltaMs)
+void PodcastSubjectState::skip(int deltaMs)
 {
     if (m_audioPlayer)
-        detach(m_audioPlayer->seek(std::chrono::milliseconds(m_position + deltaMs)), QStringLiteral("seek"));
+        detach(m_audioPlayer->seek(std::chrono::milliseconds(qint64(m_position) + deltaMs)),
+            QStringLiteral("seek"));
 }
 
 void PodcastSubjectState::setDragging(bool dragging)
@@ -264,7 +265,7 @@ void PodcastSubjectState::setDragging(bool dragging)
 
 void PodcastSubjectState::dragTo(double positionMs)
 {
-    m_dragPosition = qint64(positionMs);
+    m_dragPosition = int(positionMs);
     if (!m_dragging && m_audioPlayer) {
         // A keyboard step on the slider: no press, so it seeks at once.
         detach(m_audioPlayer->seek(std::chrono::milliseconds(m_dragPosition)), QStringLiteral("seek"));

@@ -32,15 +32,15 @@ class PodcastSubjectState : public QObject {
     Q_PROPERTY(bool playerVisible READ playerVisible NOTIFY playerChanged)
     Q_PROPERTY(bool showsPlayer READ showsPlayer NOTIFY playerChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playerChanged)
-    Q_PROPERTY(qint64 position READ position NOTIFY playerChanged)
-    Q_PROPERTY(qint64 duration READ duration NOTIFY playerChanged)
-    Q_PROPERTY(qint64 sliderPosition READ sliderPosition NOTIFY playerChanged)
+    Q_PROPERTY(int position READ position NOTIFY playerChanged)
+    Q_PROPERTY(int duration READ duration NOTIFY playerChanged)
+    Q_PROPERTY(int sliderPosition READ sliderPosition NOTIFY playerChanged)
     Q_PROPERTY(QString positionText READ positionText NOTIFY playerChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY playerChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(QStringList storedUrls READ storedUrls NOTIFY storedChanged)
 public:
-    static constexpr qint64 skipMs = 10'000;
+    static constexpr int skipMs = 10'000;
 
     explicit PodcastSubjectState(QObject *parent = nullptr);
     // Disposes the player without waiting: whatever it still reports reaches nobody.
@@ -60,10 +60,10 @@ public:
     // The player panel shows once something was given to the player and an episode is selected.
     bool showsPlayer() const { return m_playerVisible && m_selectedIndex >= 0; }
     bool isPlaying() const { return m_isPlaying; }
-    qint64 position() const { return m_position; }
-    qint64 duration() const { return m_duration; }
+    int position() const { return m_position; }
+    int duration() const { return m_duration; }
     // The progress slider: the position, except while the student drags it.
-    qint64 sliderPosition() const { return m_dragging ? m_dragPosition : m_position; }
+    int sliderPosition() const { return m_dragging ? m_dragPosition : m_position; }
     QString positionText() const { return formatTime(m_position); }
     QString durationText() const { return formatTime(m_duration); }
     double volume() const { return m_volume; }
@@ -83,8 +83,10 @@ public:
     void changeAudio(const QUrl &source);
 
     Q_INVOKABLE void togglePlay();
-    // Relative to the position shown, not clamped.
-    Q_INVOKABLE void skip(qint64 deltaMs);
+    // Relative to the position shown, not clamped: 10 s back or forward.
+    void skip(int deltaMs);
+    Q_INVOKABLE void skipBack() { skip(-skipMs); }
+    Q_INVOKABLE void skipForward() { skip(skipMs); }
     // The progress slider: while pressed it shows `dragTo` values; on release it seeks
     // there, truncated to whole milliseconds.
     Q_INVOKABLE void setDragging(bool dragging);
@@ -101,7 +103,7 @@ public:
     QVariantMap examArguments() const;
 
     // MM:SS, minutes modulo 60: hours are not shown.
-    Q_INVOKABLE static QString formatTime(qint64 ms);
+    static QString formatTime(qint64 ms);
 
     // The episodes of a subject: "VIEW_SUBJECT" is logged, a refusal is reported and gives
     // an empty list; no answer or a bad list fails.
@@ -137,10 +139,10 @@ private:
     QVariant m_selectedEpisode;
     bool m_playerVisible = false;
     bool m_isPlaying = false;
-    qint64 m_position = 0;
-    qint64 m_duration = 0;
+    int m_position = 0;
+    int m_duration = 0;
     bool m_dragging = false;
-    qint64 m_dragPosition = 0;
+    int m_dragPosition = 0;
     double m_volume = 1.0;
     // Only the newest selection may change the source: an older one still probing the
     // network must not take over when it completes.

@@ -34,13 +34,14 @@ AbstractButton {
 
         // From the top left to the bottom right: the colour, then at 80 % and 90 %.
         Canvas {
-            id: fill
+            readonly property color base: card.baseColor
+
             anchors.fill: parent
+            onBaseChanged: requestPaint()
             onWidthChanged: requestPaint()
             onHeightChanged: requestPaint()
             onPaint: {
                 const context = getContext("2d")
-                const base = card.baseColor
                 const gradient = context.createLinearGradient(0, 0, width, height)
                 gradient.addColorStop(0, base)
                 gradient.addColorStop(0.5, Qt.rgba(base.r, base.g, base.b, 0.8))
@@ -49,13 +50,6 @@ AbstractButton {
                 context.fillStyle = gradient
                 context.roundedRect(0, 0, width, height, 16, 16)
                 context.fill()
-            }
-
-            Connections {
-                target: card
-                function onBaseColorChanged() {
-                    fill.requestPaint()
-                }
             }
         }
 

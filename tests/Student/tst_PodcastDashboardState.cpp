@@ -110,9 +110,9 @@ private slots:
         QTest::addColumn<QRgb>("color");
         QTest::newRow("empty") << QString() << QRgb(0xFF9C27B0);
         QTest::newRow("abc: 294 mod 9 = 6") << QStringLiteral("abc") << QRgb(0xFFFF7043);
-        QTest::newRow("remainder 0: 'Z' + '!' = 123") << QStringLiteral("Z!") << QRgb(0xFF5C6BC0);
+        QTest::newRow("remainder 0: 'Z' + '-' = 135") << QStringLiteral("Z-") << QRgb(0xFF5C6BC0);
         QTest::newRow("remainder 3: 'B' = 66") << QStringLiteral("B") << QRgb(0xFF5C6BC0);
-        QTest::newRow("remainder 1: 'A' = 65") << QStringLiteral("A") << QRgb(0xFF7E57C2);
+        QTest::newRow("remainder 1: 'I' = 73") << QStringLiteral("I") << QRgb(0xFF7E57C2);
         QTest::newRow("remainder 8: 'e' + accent = 233") << QStringLiteral("\u00E9") << QRgb(0xFF78909C);
         QTest::newRow("surrogate pair: 55357 + 56832, remainder 4")
             << QString::fromUtf8("\xF0\x9F\x98\x80") << QRgb(0xFF42A5F5);

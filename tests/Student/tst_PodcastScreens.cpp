@@ -58,6 +58,14 @@ private:
         return nullptr;
     }
 
+    static PodcastSubjectState *stateOf(QQuickWindow *window)
+    {
+        for (QQuickItem *item : visualTree(window->contentItem()))
+            if (auto *state = item->findChild<PodcastSubjectState *>(QString(), Qt::FindDirectChildrenOnly))
+                return state;
+        return nullptr;
+    }
+
     static QStringList texts(QQuickWindow *window)
     {
         QStringList found;
@@ -134,10 +142,11 @@ private slots:
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window));
         PodcastSubjectState *state = nullptr;
-        QTRY_VERIFY((state = window->contentItem()->findChild<PodcastSubjectState *>()));
+        QTRY_VERIFY((state = stateOf(window)));
         QTRY_VERIFY(state->isPlaying());
         QTRY_VERIFY(named(window, QStringLiteral("playerPanel"))->isVisible());
         FakeAudioBackend *backend = backends.constFirst();
+        QTRY_VERIFY(named(window, QStringLiteral("playlist"))->hasActiveFocus());
 
         // Space pauses and plays, Left and Right skip 10 s, Down and Enter play the next row.
         QTest::keyClick(window, Qt::Key_Space);
