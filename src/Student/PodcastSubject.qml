@@ -288,6 +288,9 @@ Page {
                 Accessible.description: String(modelData.sub_title)
                 Accessible.selected: selected
                 onClicked: podcast.selectPodcast(index)
+                // The row holding the keyboard focus leaves Space to the player.
+                Keys.onSpacePressed: podcast.togglePlay()
+                Keys.onReleased: event => event.accepted = event.key === Qt.Key_Space
 
                 background: Rectangle {
                     radius: 8
