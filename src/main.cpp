@@ -1,4 +1,5 @@
 #include "AppStartup.h"
+#include "Service/AudioPlayerFactory.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -12,6 +13,9 @@ int main(int argc, char *argv[])
     // QApplication rather than QGuiApplication: the charts of the report screens need it.
     QApplication app(argc, argv);
     AppStartup::prepare(app);
+    // Owns the screens' audio players. Made before the engine, so it outlives every screen,
+    // and gone before the application object, taking Qt Multimedia's pipelines with it.
+    AudioPlayerFactory audioPlayers(AudioPlayerFactory::qtMultimedia);
 
     QQmlApplicationEngine engine;
     QWindow *window = AppStartup::loadShell(engine);

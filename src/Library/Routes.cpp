@@ -24,6 +24,8 @@ const QList<Route> &table()
         { QLatin1StringView("ExamReport"), QLatin1StringView("Student/ExamReport.qml") },
         { QLatin1StringView("/fullscreen"), QLatin1StringView("Student/FullScreenVideo.qml") },
         { QLatin1StringView("PDFScreen"), QLatin1StringView("Student/PDFScreen.qml") },
+        { QLatin1StringView("PodcastDashboard"), QLatin1StringView("Student/PodcastDashboard.qml") },
+        { QLatin1StringView("PodcastSubject"), QLatin1StringView("Student/PodcastSubject.qml") },
 
         { QLatin1StringView("ParentDashboard"), QLatin1StringView("Parent/ParentDashboard.qml") },
         { QLatin1StringView("ExamLog"), QLatin1StringView("Parent/ExamLog.qml") },

@@ -10,7 +10,7 @@ struct Tab {
 // Tabs whose screens are still to be written show the shared placeholder.
 constexpr Tab tabs[] = {
     { "Subjects", "ondemand_video", "Dashboard" },
-    { "Podcasts", "podcasts", "PlaceholderScreen" },
+    { "Podcasts", "podcasts", "PodcastDashboard" },
     { "Live Classes", "ac_unit", "PlaceholderScreen" },
     { "Report", "pie_chart", "ExamReport" },
 };

@@ -1,0 +1,104 @@
+#include "WindowsAudioPlayer.h"
+
+#include "Library/Console.h"
+
+WindowsAudioPlayer::WindowsAudioPlayer(std::unique_ptr<AudioBackend> backend, QObject *parent)
+    : AudioPlayerInterface(parent), m_audioPlayer(std::move(backend))
+{
+    // One timer, restarted by every "playing" event: there is never a second heartbeat.
+    m_positionTimer.setInterval(heartbeat);
+    m_positionTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_positionTimer, &QTimer::timeout, this, [this] {
+        if (m_isPlaying)
+            m_position.add(m_lastPosition);
+    });
+    setupListeners();
+}
+
+WindowsAudioPlayer::~WindowsAudioPlayer() = default;
+
+void WindowsAudioPlayer::setupListeners()
+{
+    AudioBackend *backend = m_audioPlayer.get();
+    connect(backend, &AudioBackend::playingChanged, this, [this](bool playing) {
+        // Every state event is passed on, also when nothing changed.
+        m_isPlaying = playing;
+        m_playing.add(playing);
+        if (playing)
+            startPositionTimer();
+        else
+            stopPositionTimer();
+    });
+    connect(backend, &AudioBackend::durationChanged, this,
+        [this](std::optional<std::chrono::milliseconds> duration) { m_duration.add(duration); });
+    connect(backend, &AudioBackend::positionChanged, this, [this](std::chrono::milliseconds position) {
+        m_lastPosition = position;
+        m_position.add(position);
+    });
+    connect(backend, &AudioBackend::errorOccurred, this,
+        [](const QString &message) { Console::line(QStringLiteral("Audio player error: ") + message); });
+}
+
+void WindowsAudioPlayer::startPositionTimer()
+{
+    stopPositionTimer();
+    m_positionTimer.start();
+}
+
+void WindowsAudioPlayer::stopPositionTimer()
+{
+    m_positionTimer.stop();
+}
+
+AudioBackend &WindowsAudioPlayer::backend(const char *request) const
+{
+    if (!m_audioPlayer)
+        throw AudioPlayerError(QStringLiteral("%1 on a disposed audio player").arg(QLatin1String(request)));
+    return *m_audioPlayer;
+}
+
+// The requests reach the back end before their coroutine first returns, so they take
+// effect in call order whether or not the caller awaits them.
+QCoro::Task<void> WindowsAudioPlayer::setUrl(QUrl source)
+{
+    backend("setUrl").setSource(source);
+    co_return;
+}
+
+QCoro::Task<void> WindowsAudioPlayer::play()
+{
+    backend("play").play();
+    co_return;
+}
+
+QCoro::Task<void> WindowsAudioPlayer::pause()
+{
+    backend("pause").pause();
+    co_return;
+}
+
+QCoro::Task<void> WindowsAudioPlayer::seek(std::chrono::milliseconds position)
+{
+    backend("seek").seek(position);
+    co_return;
+}
+
+QCoro::Task<void> WindowsAudioPlayer::setVolume(double volume)
+{
+    backend("setVolume").setVolume(volume);
+    co_return;
+}
+
+QCoro::Task<void> WindowsAudioPlayer::dispose()
+{
+    stopPositionTimer();
+    m_playing.close();
+    m_position.close();
+    m_duration.close();
+    // Released at once: Qt's player and its pipeline go now, not with the application.
+    if (m_audioPlayer) {
+        m_audioPlayer->disconnect(this);
+        m_audioPlayer.reset();
+    }
+    co_return;
+}

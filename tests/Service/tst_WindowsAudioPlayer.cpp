@@ -1,0 +1,292 @@
+#include "AwaitTask.h"
+#include "FakeAudioBackend.h"
+#include "Service/AudioPlayerFactory.h"
+#include "Service/QtAudioBackend.h"
+#include "Service/WindowsAudioPlayer.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+// The audio player service: the three streams, the heartbeat, call order and disposal,
+// over a fake back end; and once over Qt Multimedia with real files.
+class TestWindowsAudioPlayer : public QObject {
+    Q_OBJECT
+private:
+    struct Rig {
+        Rig()
+        {
+            auto owned = std::make_unique<FakeAudioBackend>();
+            backend = owned.get();
+            player = std::make_unique<WindowsAudioPlayer>(std::move(owned));
+        }
+        QPointer<FakeAudioBackend> backend;
+        std::unique_ptr<WindowsAudioPlayer> player;
+    };
+
+    // Position events with the time each arrived.
+    struct Positions {
+        QList<qint64> values;
+        QList<qint64> times;
+        QElapsedTimer clock;
+    };
+
+    static void follow(const WindowsAudioPlayer &player, QObject *context, Positions &positions)
+    {
+        positions.clock.start();
+        player.positionStream().listen(context, [&positions](const std::chrono::milliseconds &position) {
+            positions.values << position.count();
+            positions.times << positions.clock.elapsed();
+        });
+    }
+
+    // A mono 8 kHz 16-bit WAV of silence.
+    static QString writeWav(const QString &path, int milliseconds)
+    {
+        const quint32 samples = 8000 * milliseconds / 1000;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        QDataStream out(&file);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("RIFF", 4);
+        out << quint32(36 + samples * 2);
+        out.writeRawData("WAVEfmt ", 8);
+        out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+            << quint16(16);
+        out.writeRawData("data", 4);
+        out << quint32(samples * 2);
+        file.write(QByteArray(int(samples * 2), '\0'));
+        return path;
+    }
+
+private slots:
+    void deliveryIsAsynchronousAndBroadcast()
+    {
+        Rig rig;
+        QObject screen;
+        QList<bool> first, second;
+        rig.player->playingStream().listen(&screen, [&first](const bool &playing) { first << playing; });
+        rig.player->playingStream().listen(&screen, [&second](const bool &playing) { second << playing; });
+        emit rig.backend->playingChanged(true);
+        // Not within the call that added the event.
+        QVERIFY(first.isEmpty());
+        QTRY_COMPARE(first, QList<bool> { true });
+        QTRY_COMPARE(second, QList<bool> { true });
+    }
+
+    void aLateListenerSeesNothingEarlier()
+    {
+        Rig rig;
+        QObject screen;
+        // Nobody listens to these: they are lost.
+        emit rig.backend->playingChanged(true);
+        emit rig.backend->durationChanged(5000ms);
+        emit rig.backend->positionChanged(1200ms);
+        QList<bool> playing;
+        QList<qint64> positions;
+        QList<std::optional<std::chrono::milliseconds>> durations;
+        rig.player->playingStream().listen(&screen, [&playing](const bool &value) { playing << value; });
+        rig.player->durationStream().listen(&screen,
+            [&durations](const std::optional<std::chrono::milliseconds> &value) { durations << value; });
+        rig.player->positionStream().listen(
+            &screen, [&positions](const std::chrono::milliseconds &value) { positions << value.count(); });
+        QTRY_VERIFY(!positions.isEmpty()); // the heartbeat goes on with the last position
+        QVERIFY(playing.isEmpty());
+        QVERIFY(durations.isEmpty());
+        QCOMPARE(positions.constFirst(), 1200);
+
+        emit rig.backend->durationChanged(std::nullopt);
+        emit rig.backend->playingChanged(false);
+        QTRY_COMPARE(playing, QList<bool> { false });
+        QTRY_COMPARE(durations.size(), 1);
+        QCOMPARE(durations.constFirst(), std::nullopt);
+    }
+
+    void nothingBeforeTheFirstSource()
+    {
+        Rig rig;
+        QObject screen;
+        int events = 0;
+        rig.player->playingStream().listen(&screen, [&events](const bool &) { ++events; });
+        rig.player->positionStream().listen(
+            &screen, [&events](const std::chrono::milliseconds &) { ++events; });
+        QTest::qWait(250);
+        QCOMPARE(events, 0);
+        QVERIFY(!rig.player->heartbeatRunning());
+    }
+
+    void heartbeatWhilePlayingOnly()
+    {
+        Rig rig;
+        QObject screen;
+        Positions positions;
+        follow(*rig.player, &screen, positions);
+        emit rig.backend->positionChanged(4321ms);
+        emit rig.backend->playingChanged(true);
+        QTRY_VERIFY_WITH_TIMEOUT(positions.values.size() >= 8, 2000);
+        // At least every 100 ms (a little slack for a busy machine), each the last report.
+        for (int i = 1; i < positions.times.size(); ++i)
+            QVERIFY2(positions.times[i] - positions.times[i - 1] <= 140,
+                qPrintable(QStringLiteral("gap of %1 ms").arg(positions.times[i] - positions.times[i - 1])));
+        for (const qint64 value : std::as_const(positions.values))
+            QCOMPARE(value, 4321);
+
+        emit rig.backend->playingChanged(false);
+        QTest::qWait(20); // let events already on their way arrive
+        const qsizetype count = positions.values.size();
+        QVERIFY(!rig.player->heartbeatRunning());
+        QTest::qWait(350);
+        QCOMPARE(positions.values.size(), count);
+
+        // A report of the back end still goes through while paused.
+        emit rig.backend->positionChanged(5000ms);
+        QTRY_COMPARE(positions.values.size(), count + 1);
+        QCOMPARE(positions.values.constLast(), 5000);
+    }
+
+    void twoPlayingEventsLeaveOneTimer()
+    {
+        Rig rig;
+        QObject screen;
+        QList<bool> playing;
+        rig.player->playingStream().listen(&screen, [&playing](const bool &value) { playing << value; });
+        Positions positions;
+        follow(*rig.player, &screen, positions);
+        emit rig.backend->playingChanged(true);
+        emit rig.backend->playingChanged(true);
+        QTRY_COMPARE(playing, (QList<bool> { true, true }));
+        int running = 0;
+        for (const QTimer *timer : rig.player->findChildren<QTimer *>())
+            running += timer->isActive();
+        QVERIFY(rig.player->heartbeatRunning());
+        QVERIFY(running <= 1);
+        // One heartbeat: about ten events a second, not twenty.
+        positions.values.clear();
+        QTest::qWait(1000);
+        QVERIFY2(positions.values.size() >= 8 && positions.values.size() <= 12,
+            qPrintable(QString::number(positions.values.size())));
+    }
+
+    void requestsReachTheBackEndInCallOrder()
+    {
+        Rig rig;
+        const QUrl first(QStringLiteral("http://127.0.0.1:9/first.mp3"));
+        const QUrl second = QUrl::fromLocalFile(QStringLiteral("/tmp/second.mp3"));
+        // Not awaited, one right after the other, as the podcast screen does.
+        auto a = rig.player->setUrl(first);
+        auto b = rig.player->play();
+        auto c = rig.player->setUrl(second);
+        auto d = rig.player->play();
+        auto e = rig.player->seek(-3s);
+        auto f = rig.player->setVolume(1.5);
+        QCOMPARE(rig.backend->requests,
+            (QStringList { "setSource http://127.0.0.1:9/first.mp3", "play",
+                "setSource file:///tmp/second.mp3", "play", "seek -3000", "volume 1.5" }));
+        QCOMPARE(rig.backend->source, second);
+    }
+
+    void disposeEndsTheStreamsInOrder()
+    {
+        Rig rig;
+        QObject screen;
+        QStringList ends;
+        rig.player->playingStream().listen(
+            &screen, [](const bool &) {}, [&ends] { ends << "playing"; });
+        rig.player->positionStream().listen(
+            &screen, [](const std::chrono::milliseconds &) {}, [&ends] { ends << "position"; });
+        rig.player->durationStream().listen(
+            &screen, [](const std::optional<std::chrono::milliseconds> &) {},
+            [&ends] { ends << "duration"; });
+        emit rig.backend->playingChanged(true);
+        QVERIFY(rig.player->heartbeatRunning());
+
+        awaitTask(rig.player->dispose());
+        QVERIFY(!rig.player->heartbeatRunning());
+        QVERIFY(!rig.backend); // released
+        QTRY_COMPARE(ends, (QStringList { "playing", "position", "duration" }));
+        // A listener after the end gets the end at once; requests now fail.
+        bool ended = false;
+        rig.player->playingStream().listen(
+            &screen, [](const bool &) {}, [&ended] { ended = true; });
+        QTRY_VERIFY(ended);
+        QVERIFY_THROWS_EXCEPTION(AudioPlayerError, awaitTask(rig.player->play()));
+    }
+
+    void aDestroyedListenerIsNeverReached()
+    {
+        Rig rig;
+        auto screen = std::make_unique<QObject>();
+        int events = 0;
+        rig.player->playingStream().listen(screen.get(), [&events](const bool &) { ++events; });
+        emit rig.backend->playingChanged(true); // queued for the screen
+        screen.reset();
+        QTest::qWait(250);
+        QCOMPARE(events, 0);
+    }
+
+    void factoryOwnsIndependentPlayers()
+    {
+        QList<QPointer<FakeAudioBackend>> backends;
+        QPointer<AudioPlayerInterface> first, second;
+        {
+            AudioPlayerFactory factory([&backends] {
+                auto backend = std::make_unique<FakeAudioBackend>();
+                backends << backend.get();
+                return backend;
+            });
+            QCOMPARE(AudioPlayerFactory::current(), &factory);
+            first = factory.createAudioPlayer();
+            second = factory.createAudioPlayer();
+            QVERIFY(first != second);
+            QCOMPARE(backends.size(), 2);
+            QVERIFY(qobject_cast<WindowsAudioPlayer *>(first.data()));
+        }
+        // Players and back ends go with the factory.
+        QVERIFY(!first && !second && !backends[0] && !backends[1]);
+        QCOMPARE(AudioPlayerFactory::current(), nullptr);
+    }
+
+    // Over Qt Multimedia: a source given and played at once plays, and a second source
+    // given and played at once replaces it (its own length is reported).
+    void setUrlThenPlayPlaysTheNewSource()
+    {
+        QTemporaryDir folder;
+        const QString longer = writeWav(folder.filePath(QStringLiteral("long.wav")), 6000);
+        const QString shorter = writeWav(folder.filePath(QStringLiteral("short.wav")), 2000);
+        QVERIFY(!longer.isEmpty() && !shorter.isEmpty());
+        WindowsAudioPlayer player(std::make_unique<QtAudioBackend>());
+        QObject screen;
+        QList<bool> playing;
+        QList<qint64> durations;
+        QList<qint64> positions;
+        player.playingStream().listen(&screen, [&playing](const bool &value) { playing << value; });
+        player.durationStream().listen(
+            &screen, [&durations](const std::optional<std::chrono::milliseconds> &value) {
+                if (value)
+                    durations << value->count();
+            });
+        player.positionStream().listen(
+            &screen, [&positions](const std::chrono::milliseconds &value) { positions << value.count(); });
+
+        auto a = player.setUrl(QUrl::fromLocalFile(longer));
+        auto b = player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.contains(true), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(durations.contains(6000), 10000);
+        durations.clear();
+        auto c = player.setUrl(QUrl::fromLocalFile(shorter));
+        auto d = player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(durations.contains(2000), 10000);
+        playing.clear();
+        positions.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.constLast() > 300, 10000);
+        awaitTask(player.dispose());
+    }
+};
+
+QTEST_MAIN(TestWindowsAudioPlayer)
+#include "tst_WindowsAudioPlayer.moc"
