@@ -20,6 +20,7 @@ const QList<Route> &table()
         { QLatin1StringView("StudentProfile"), QLatin1StringView("Student/StudentProfile.qml") },
         { QLatin1StringView("FeedbackController"), QLatin1StringView("Student/FeedbackController.qml") },
         { QLatin1StringView("Subject"), QLatin1StringView("Student/Subject.qml") },
+        { QLatin1StringView("LiveTeacherAudio"), QLatin1StringView("Student/LiveTeacherAudio.qml") },
 
         { QLatin1StringView("ParentDashboard"), QLatin1StringView("Parent/ParentDashboard.qml") },
 

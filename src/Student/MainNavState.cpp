@@ -11,7 +11,7 @@ struct Tab {
 constexpr Tab tabs[] = {
     { "Subjects", "ondemand_video", "Dashboard" },
     { "Podcasts", "podcasts", "PlaceholderScreen" },
-    { "Live Classes", "ac_unit", "PlaceholderScreen" },
+    { "Live Classes", "ac_unit", "LiveTeacherAudio" },
     { "Report", "pie_chart", "PlaceholderScreen" },
 };
 } // namespace
