@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 
 namespace TutorMarkdown {
 namespace {
@@ -94,6 +95,12 @@ void style(QTextDocument &document)
             heading.setProperty(QTextFormat::FontPixelSize, 22 - 2 * level);
             heading.setProperty(QTextFormat::FontSizeAdjustment, 0);
             cursor.mergeCharFormat(heading);
+        }
+        // Paragraphs apart, list items together.
+        if (!block.textList() && block.next().isValid()) {
+            QTextBlockFormat spaced;
+            spaced.setBottomMargin(8);
+            cursor.mergeBlockFormat(spaced);
         }
         if (block.blockFormat().nonBreakableLines()
             || block.blockFormat().hasProperty(QTextFormat::BlockCodeFence)) {
