@@ -78,7 +78,7 @@ Item {
             objectName: "messagePhoto"
             visible: bubble.hasImage
             width: parent.width
-            height: visible ? (failed.visible ? 120 : Math.max(120, picture.paintedHeight)) : 0
+            height: visible ? (picture.status === Image.Ready ? picture.paintedHeight : 120) : 0
 
             Image {
                 id: picture

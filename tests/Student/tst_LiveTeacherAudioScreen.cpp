@@ -10,6 +10,21 @@
 #include <QTextDocument>
 #include <QtTest>
 
+namespace {
+class FixedPicker : public ImagePicker {
+public:
+    QCoro::Task<std::optional<QString>> pick(ImageSource) override
+    {
+        co_return QStringLiteral("/no/such/photo.png");
+    }
+};
+class FixedUploader : public ImageUploader {
+public:
+    QString url;
+    QCoro::Task<std::optional<QString>> upload(const QString &) override { co_return url; }
+};
+} // namespace
+
 // The tutor's chat screen in a window, its chat service on loopback.
 class TestLiveTeacherAudioScreen : public QObject {
     Q_OBJECT
@@ -123,6 +138,31 @@ private slots:
         QVERIFY(questionBox.center().x() > window->width() / 2);
         QVERIFY(answerBox.center().x() < window->width() / 2);
         QVERIFY(!tutor->waiting());
+    }
+
+    void photoThatCannotBeLoaded()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = show(engine);
+        QVERIFY(window);
+        LiveTeacherAudioState *tutor = nullptr;
+        QTRY_VERIFY((tutor = tutorOf(window)));
+        auto uploader = std::make_shared<FixedUploader>();
+        uploader->url = server.url(QStringLiteral("/uploads/missing.png")); // answers 404
+        tutor->setImageUploader(uploader);
+        tutor->setImagePicker(std::make_shared<FixedPicker>());
+        tutor->pickImageWithQuery(QString());
+        tutor->getImage(0);
+        QTRY_COMPARE(tutor->messages()->count(), 3);
+        auto failedShown = [&] {
+            for (QQuickItem *item : named(window, QStringLiteral("photoFailed")))
+                if (item->isVisible())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(failedShown());
+        // The rest of the conversation is drawn as usual.
+        QTRY_COMPARE(named(window, QStringLiteral("messageText")).size(), 3);
     }
 };
 
