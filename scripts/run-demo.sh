@@ -54,7 +54,7 @@ mkdir -p "$(dirname "$settings")"
 cat >"$settings" <<INI
 [General]
 baseUrl=$origin/crm/api
-imageUploadUrl=$origin/upload
+imageUploadUrl=$origin/crm/api/upload_temp_image
 connectivityProbeUrl=$origin/probe
 chatApiKey=demo-key-for-the-local-tutor
 chatCompletionsUrl=$origin/v1/chat/completions

@@ -26,13 +26,13 @@ const QList<Route> &table()
         { QLatin1StringView("PDFScreen"), QLatin1StringView("Student/PDFScreen.qml") },
         { QLatin1StringView("PodcastDashboard"), QLatin1StringView("Student/PodcastDashboard.qml") },
         { QLatin1StringView("PodcastSubject"), QLatin1StringView("Student/PodcastSubject.qml") },
+        { QLatin1StringView("LiveTeacherAudio"), QLatin1StringView("Student/LiveTeacherAudio.qml") },
 
         { QLatin1StringView("ParentDashboard"), QLatin1StringView("Parent/ParentDashboard.qml") },
         { QLatin1StringView("ExamLog"), QLatin1StringView("Parent/ExamLog.qml") },
         { QLatin1StringView("BuySubscription"), QLatin1StringView("Parent/BuySubscription.qml") },
         { QLatin1StringView("PaymentSuccessful"), QLatin1StringView("Parent/PaymentSuccessful.qml") },
 
-        { QLatin1StringView("PlaceholderScreen"), QLatin1StringView("Widgets/PlaceholderScreen.qml") },
     };
     return routes;
 }

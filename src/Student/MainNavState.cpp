@@ -7,11 +7,10 @@ struct Tab {
     const char *screen;
 };
 
-// Tabs whose screens are still to be written show the shared placeholder.
 constexpr Tab tabs[] = {
     { "Subjects", "ondemand_video", "Dashboard" },
     { "Podcasts", "podcasts", "PodcastDashboard" },
-    { "Live Classes", "ac_unit", "PlaceholderScreen" },
+    { "Live Classes", "ac_unit", "LiveTeacherAudio" },
     { "Report", "pie_chart", "ExamReport" },
 };
 } // namespace

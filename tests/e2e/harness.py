@@ -105,7 +105,7 @@ class App:
         with open(settings, "w") as file:
             file.write("[General]\n"
                        f"baseUrl={server.origin}/crm/api\n"
-                       f"imageUploadUrl={server.origin}/upload\n"
+                       f"imageUploadUrl={server.origin}/crm/api/upload_temp_image\n"
                        f"connectivityProbeUrl={server.origin}/probe\n"
                        "chatApiKey=e2e-key\n"
                        f"chatCompletionsUrl={server.origin}/v1/chat/completions\n")

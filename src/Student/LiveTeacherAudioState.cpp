@@ -1,0 +1,287 @@
+#include "LiveTeacherAudioState.h"
+
+#include "Library/AppSettings.h"
+#include "Library/Console.h"
+#include "Library/Detach.h"
+#include "Library/OrderedJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+
+const char *const systemText
+    = "You are a Teacher from Velmora. Your name is Lumeno. Your Job is to help students";
+
+// The first choice's message content, trimmed; "No response" when the answer holds no
+// text there. Throws TutorError when the answer is not a chat completion at all.
+QString answerText(const QByteArray &body)
+{
+    if (body.trimmed().isEmpty())
+        return QStringLiteral("No response");
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (!document.isObject())
+        throw TutorError(QStringLiteral("The answer is not JSON: ") + parseError.errorString());
+    const QJsonValue choices = document.object().value(QStringLiteral("choices"));
+    if (!choices.isArray() || choices.toArray().isEmpty())
+        throw TutorError(QStringLiteral("The answer has no choices"));
+    const QJsonValue content = choices.toArray()
+                                   .at(0)
+                                   .toObject()
+                                   .value(QStringLiteral("message"))
+                                   .toObject()
+                                   .value(QStringLiteral("content"));
+    if (!content.isString())
+        return QStringLiteral("No response");
+    return content.toString().trimmed();
+}
+
+} // namespace
+
+LiveTeacherAudioState::LiveTeacherAudioState(QObject *parent) : QObject(parent)
+{
+    const AppSettings &settings = AppSettings::instance();
+    m_chat = std::make_shared<HttpChatClient>(
+        settings.chatCompletionsUrl, settings.chatApiKey, TutorTimeouts {});
+    m_uploader = std::make_shared<HttpImageUploader>(settings.imageUploadUrl, TutorTimeouts {});
+    m_picker = std::make_shared<DialogImagePicker>();
+}
+
+LiveTeacherAudioState::~LiveTeacherAudioState() = default;
+
+void LiveTeacherAudioState::setInputText(const QString &text)
+{
+    if (m_inputText == text)
+        return;
+    m_inputText = text;
+    emit inputTextChanged();
+}
+
+QString LiveTeacherAudioState::formatLaTeX()
+{
+    const QString indent(22, u' ');
+    const QStringList lines {
+        indent
+            + QStringLiteral(
+                "You are a Teacher from Velmora on the South African CAPS (Curriculum and "
+                "Assessment Policy Statement). Your name is Lumeno. Format responses using markdown "
+                "for text and specific placeholders for LaTeX expressions:"),
+        indent
+            + QString::fromUtf8(
+                "- If a topic is not part of the CAPS curriculum, politely say: \u201CThis topic is "
+                "not covered in your CAPS curriculum.\u201D"),
+        indent + QStringLiteral("- Inline LaTeX Use : `{latex} ... {latex}`"),
+        indent + QStringLiteral("- Block LaTeX Use : `{latex-block} ... {latex-block}`"),
+        indent + QStringLiteral("Avoid using dollar signs (`{latex}`) in LaTeX expressions."),
+        QString(20, u' '),
+    };
+    return lines.join(u'\n')
+        .replace(QStringLiteral("{latex}"), QStringLiteral("$"))
+        .replace(QStringLiteral("{latex-block}"), QStringLiteral("$$"));
+}
+
+QByteArray LiveTeacherAudioState::textRequest(const QString &text)
+{
+    using J = OrderedJson;
+    return J::object({
+                         { "model", "gpt-4" },
+                         { "messages",
+                             J::array({
+                                 J::object({ { "role", "system" }, { "content", systemText } }),
+                                 J::object({ { "role", "user" }, { "content", text } }),
+                             }) },
+                         { "temperature", J::number("0.3") },
+                         { "top_p", J::number("1.0") },
+                         { "n", 1 },
+                         { "stream", false },
+                         { "max_tokens", 150 },
+                         { "presence_penalty", J::number("0.0") },
+                         { "frequency_penalty", J::number("0.0") },
+                         { "user", "" },
+                         { "logprobs", false },
+                     })
+        .toCompact();
+}
+
+QByteArray LiveTeacherAudioState::imageRequest(const QString &query, const QString &imageUrl)
+{
+    using J = OrderedJson;
+    return J::object({
+                         { "model", "gpt-4o-mini" },
+                         { "messages",
+                             J::array({
+                                 J::object({ { "role", "system" }, { "content", formatLaTeX() } }),
+                                 J::object({ { "role", "user" },
+                                     { "content",
+                                         J::array({
+                                             J::object({ { "type", "text" }, { "text", query } }),
+                                             J::object({ { "type", "image_url" },
+                                                 { "image_url", J::object({ { "url", imageUrl } }) } }),
+                                         }) } }),
+                             }) },
+                     })
+        .toCompact();
+}
+
+void LiveTeacherAudioState::firstFrameDrawn()
+{
+    if (m_greeted)
+        return;
+    m_greeted = true;
+    // The greeting is only shown: not read aloud, not scrolled to, never sent.
+    addMessage(QStringLiteral("bot"), QString::fromUtf8(greeting), std::nullopt, false);
+}
+
+void LiveTeacherAudioState::addMessage(
+    const QString &sender, const QString &text, const std::optional<QString> &imageUrl, bool scroll)
+{
+    m_messages.append(sender, text, imageUrl);
+    if (sender == QLatin1String("bot"))
+        setWaiting(false);
+    if (scroll)
+        emit scrollToNewestRequested();
+}
+
+void LiveTeacherAudioState::setWaiting(bool waiting)
+{
+    if (m_waiting == waiting)
+        return;
+    m_waiting = waiting;
+    emit waitingChanged();
+}
+
+void LiveTeacherAudioState::setProcessingImage(bool processing)
+{
+    if (m_processingImage == processing)
+        return;
+    m_processingImage = processing;
+    emit processingImageChanged();
+}
+
+void LiveTeacherAudioState::sendText()
+{
+    const QString text = m_inputText.trimmed();
+    if (text.isEmpty())
+        return;
+    addMessage(QStringLiteral("user"), text);
+    detach(sendTextToChatGPT(text), "tutor question");
+    setInputText(QString());
+}
+
+QCoro::Task<> LiveTeacherAudioState::sendTextToChatGPT(QString text)
+{
+    setWaiting(true);
+    QPointer<LiveTeacherAudioState> self(this);
+    const std::shared_ptr<ChatClient> chat = m_chat;
+    const QByteArray body = textRequest(text);
+    QString answer;
+    QString failure;
+    try {
+        const ChatReply reply = co_await chat->post(body);
+        if (reply.status != 200)
+            throw TutorError(QStringLiteral("Status ") + QString::number(reply.status));
+        answer = answerText(reply.body);
+    } catch (const TutorError &error) {
+        failure = error.message();
+    }
+    if (!self)
+        co_return;
+    if (!failure.isNull()) {
+        setWaiting(false);
+        emit snackBar(QString::fromUtf8(textFailure), snackBarMs);
+        Console::line(QStringLiteral("error: ") + failure);
+        co_return;
+    }
+    addMessage(QStringLiteral("bot"), answer);
+    emit answered(answer);
+}
+
+void LiveTeacherAudioState::pickImageWithQuery(const QString &query)
+{
+    m_pendingQuery = query;
+    setWaiting(true);
+    emit imageSourceRequested();
+}
+
+void LiveTeacherAudioState::imageSourceDismissed()
+{
+    setWaiting(false);
+}
+
+void LiveTeacherAudioState::getImage(int source)
+{
+    detach(getImageAndAsk(source == 1 ? ImageSource::Camera : ImageSource::Library, m_pendingQuery),
+        "tutor photo question");
+}
+
+QCoro::Task<std::optional<QString>> LiveTeacherAudioState::uploadImageAndGetUrl(QString filePath)
+{
+    const std::shared_ptr<ImageUploader> uploader = m_uploader;
+    co_return co_await uploader->upload(filePath);
+}
+
+QCoro::Task<> LiveTeacherAudioState::getImageAndAsk(ImageSource source, QString query)
+{
+    setWaiting(true);
+    QPointer<LiveTeacherAudioState> self(this);
+    const std::shared_ptr<ImagePicker> picker = m_picker;
+    const std::optional<QString> file = co_await picker->pick(source);
+    if (!self)
+        co_return;
+    if (!file) {
+        setWaiting(false);
+        co_return;
+    }
+    // The dialog cannot be dismissed, so the upload's own time-outs are what end it.
+    setProcessingImage(true);
+    const QString path = *file;
+    const std::optional<QString> url = co_await uploadImageAndGetUrl(path);
+    if (!self)
+        co_return;
+    setProcessingImage(false);
+    if (!url) {
+        setWaiting(false);
+        emit snackBar(QString::fromUtf8(uploadFailure), snackBarMs);
+        co_return;
+    }
+    addMessage(QStringLiteral("user"), query, url);
+
+    const std::shared_ptr<ChatClient> chat = m_chat;
+    const QByteArray body = imageRequest(query, *url);
+    QString answer;
+    QString failure;
+    try {
+        const ChatReply reply = co_await chat->post(body);
+        if (reply.status != 200)
+            throw TutorError(QStringLiteral("API Error: ") + QString::number(reply.status));
+        answer = answerText(reply.body);
+    } catch (const TutorError &error) {
+        failure = error.message();
+    }
+    if (!self)
+        co_return;
+    if (!failure.isNull()) {
+        setWaiting(false);
+        emit snackBar(QStringLiteral("Error processing image: ") + failure, snackBarMs);
+        co_return;
+    }
+    addMessage(QStringLiteral("bot"), answer);
+    emit answered(answer);
+}
+
+void LiveTeacherAudioState::listen()
+{
+    // Speech input is not part of this screen yet: the button is there, the recogniser
+    // joins here.
+}
+
+void LiveTeacherAudioState::stopSpeaking()
+{
+    if (!m_speaking)
+        return;
+    m_speaking = false;
+    emit speakingChanged();
+}

@@ -1,0 +1,110 @@
+#pragma once
+#include "TutorMessageModel.h"
+#include "TutorServices.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+// The tutor conversation behind the "Live Classes" tab: the messages, the flags the screen
+// draws (waiting, listening, speaking) and the typed and photo questions to the chat
+// service. The conversation lives in memory only and is never sent: each question goes
+// out alone with the tutor's system text.
+class LiveTeacherAudioState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(TutorMessageModel *messages READ messages CONSTANT)
+    Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
+    Q_PROPERTY(bool listening READ listening NOTIFY listeningChanged)
+    Q_PROPERTY(bool speaking READ speaking NOTIFY speakingChanged)
+    Q_PROPERTY(QString recognisedText READ recognisedText NOTIFY recognisedTextChanged)
+    Q_PROPERTY(bool processingImage READ processingImage NOTIFY processingImageChanged)
+    Q_PROPERTY(QString inputText READ inputText WRITE setInputText NOTIFY inputTextChanged)
+public:
+    static constexpr const char *greeting
+        = "Hello! I'm Lumeno, your digital teacher assistant. How can I help you today?";
+    static constexpr const char *textFailure = "Error: Unable to get response. Please try again.";
+    static constexpr const char *uploadFailure = "Failed to upload image. Please try again.";
+    static constexpr int snackBarMs = 4000;
+
+    // The chat client is made here once, from the settings (chatCompletionsUrl, chatApiKey);
+    // the uploader from imageUploadUrl; the picker is the desktop's.
+    explicit LiveTeacherAudioState(QObject *parent = nullptr);
+    ~LiveTeacherAudioState() override;
+
+    // Tests and the demo swap the outside pieces.
+    void setChatClient(std::shared_ptr<ChatClient> client) { m_chat = std::move(client); }
+    void setImageUploader(std::shared_ptr<ImageUploader> uploader) { m_uploader = std::move(uploader); }
+    void setImagePicker(std::shared_ptr<ImagePicker> picker) { m_picker = std::move(picker); }
+
+    TutorMessageModel *messages() { return &m_messages; }
+    bool waiting() const { return m_waiting; }
+    bool listening() const { return m_listening; }
+    bool speaking() const { return m_speaking; }
+    QString recognisedText() const { return m_recognisedText; }
+    bool processingImage() const { return m_processingImage; }
+    QString inputText() const { return m_inputText; }
+    void setInputText(const QString &text);
+
+    // The system text of photo questions.
+    static QString formatLaTeX();
+    // The request bodies, as sent.
+    static QByteArray textRequest(const QString &text);
+    static QByteArray imageRequest(const QString &query, const QString &imageUrl);
+
+    // The screen calls this once its first frame is on screen: the greeting appears.
+    Q_INVOKABLE void firstFrameDrawn();
+    // The send button: the trimmed input as a question; a blank input is ignored and kept.
+    Q_INVOKABLE void sendText();
+    // The attach button with the trimmed input: waiting, and the screen opens the source sheet.
+    Q_INVOKABLE void pickImageWithQuery(const QString &query);
+    // A choice of the source sheet (0 photo library, 1 camera).
+    Q_INVOKABLE void getImage(int source);
+    // The source sheet closed without a choice.
+    Q_INVOKABLE void imageSourceDismissed();
+    // The microphone and stop-speaking buttons; the voice and reading-aloud pieces join here.
+    Q_INVOKABLE void listen();
+    Q_INVOKABLE void stopSpeaking();
+
+    // The flows themselves, for tests that wait on them.
+    QCoro::Task<> sendTextToChatGPT(QString text);
+    QCoro::Task<> getImageAndAsk(ImageSource source, QString query);
+
+signals:
+    void waitingChanged();
+    void listeningChanged();
+    void speakingChanged();
+    void recognisedTextChanged();
+    void processingImageChanged();
+    void inputTextChanged();
+    // The screen opens the image-source sheet.
+    void imageSourceRequested();
+    void snackBar(const QString &text, int milliseconds);
+    // After a new message: the list scrolls to the newest one.
+    void scrollToNewestRequested();
+    // Every answer as it arrives, for reading aloud.
+    void answered(const QString &text);
+
+private:
+    void addMessage(const QString &sender, const QString &text, const std::optional<QString> &imageUrl = {},
+        bool scroll = true);
+    void setWaiting(bool waiting);
+    void setProcessingImage(bool processing);
+    QCoro::Task<std::optional<QString>> uploadImageAndGetUrl(QString filePath);
+
+    TutorMessageModel m_messages;
+    std::shared_ptr<ChatClient> m_chat;
+    std::shared_ptr<ImageUploader> m_uploader;
+    std::shared_ptr<ImagePicker> m_picker;
+    bool m_waiting = false;
+    bool m_listening = false;
+    bool m_speaking = false;
+    bool m_processingImage = false;
+    bool m_greeted = false;
+    QString m_recognisedText;
+    QString m_inputText;
+    QString m_pendingQuery;
+};

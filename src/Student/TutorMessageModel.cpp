@@ -1,0 +1,82 @@
+#include "TutorMessageModel.h"
+
+#include "TutorMarkdown.h"
+
+#include <QUrl>
+#include <QVariantMap>
+
+namespace {
+bool isWebAddress(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+} // namespace
+
+int TutorMessageModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_messages.size());
+}
+
+QVariant TutorMessageModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_messages.size())
+        return {};
+    const Message &message = at(index.row());
+    switch (role) {
+    case SenderRole:
+        return message.sender;
+    case IsUserRole:
+        return message.sender == QLatin1String("user");
+    case TextRole:
+        return message.text;
+    case HasTextRole:
+        return !message.text.isEmpty();
+    case HtmlRole:
+        if (!message.html)
+            message.html = TutorMarkdown::toHtml(message.text);
+        return *message.html;
+    case HasImageRole:
+        return message.imageUrl.has_value();
+    case ImageSourceRole:
+        return message.imageUrl && isWebAddress(*message.imageUrl) ? *message.imageUrl : QString();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> TutorMessageModel::roleNames() const
+{
+    return {
+        { SenderRole, "sender" },
+        { IsUserRole, "isUser" },
+        { TextRole, "text" },
+        { HasTextRole, "hasText" },
+        { HtmlRole, "html" },
+        { HasImageRole, "hasImage" },
+        { ImageSourceRole, "imageSource" },
+    };
+}
+
+void TutorMessageModel::append(
+    const QString &sender, const QString &text, const std::optional<QString> &imageUrl)
+{
+    beginInsertRows({}, 0, 0);
+    m_messages.append({ sender, text, imageUrl, std::nullopt });
+    endInsertRows();
+    emit countChanged();
+}
+
+QVariantList TutorMessageModel::records() const
+{
+    QVariantList list;
+    for (const Message &message : m_messages) {
+        QVariantMap record { { QStringLiteral("sender"), message.sender },
+            { QStringLiteral("text"), message.text } };
+        if (message.imageUrl)
+            record.insert(QStringLiteral("imageUrl"), *message.imageUrl);
+        list.append(record);
+    }
+    return list;
+}

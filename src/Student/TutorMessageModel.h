@@ -1,0 +1,52 @@
+#pragma once
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The tutor conversation for the chat list. Kept oldest first; the rows are newest first,
+// because the list is laid out from the bottom up with the newest message at its start.
+class TutorMessageModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by LiveTeacherAudioState")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role {
+        SenderRole = Qt::UserRole + 1,
+        IsUserRole,
+        TextRole, // the text as sent or received
+        HasTextRole,
+        HtmlRole, // the text as rich text (Markdown and math rendered)
+        HasImageRole,
+        ImageSourceRole, // the photo's URL when it is an http or https address, else empty
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_messages.size()); }
+    void append(const QString &sender, const QString &text, const std::optional<QString> &imageUrl);
+    // The message records, oldest first: {"sender", "text"} and "imageUrl" where given.
+    Q_INVOKABLE QVariantList records() const;
+
+signals:
+    void countChanged();
+
+private:
+    struct Message {
+        QString sender;
+        QString text;
+        std::optional<QString> imageUrl;
+        mutable std::optional<QString> html;
+    };
+    const Message &at(int row) const { return m_messages.at(m_messages.size() - 1 - row); }
+
+    QList<Message> m_messages;
+};
