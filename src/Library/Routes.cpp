@@ -32,7 +32,6 @@ const QList<Route> &table()
         { QLatin1StringView("ExamLog"), QLatin1StringView("Parent/ExamLog.qml") },
         { QLatin1StringView("BuySubscription"), QLatin1StringView("Parent/BuySubscription.qml") },
         { QLatin1StringView("PaymentSuccessful"), QLatin1StringView("Parent/PaymentSuccessful.qml") },
-
     };
     return routes;
 }
