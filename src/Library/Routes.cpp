@@ -20,6 +20,9 @@ const QList<Route> &table()
         { QLatin1StringView("StudentProfile"), QLatin1StringView("Student/StudentProfile.qml") },
         { QLatin1StringView("FeedbackController"), QLatin1StringView("Student/FeedbackController.qml") },
         { QLatin1StringView("Subject"), QLatin1StringView("Student/Subject.qml") },
+        { QLatin1StringView("StartYourExam"), QLatin1StringView("Student/StartYourExam.qml") },
+        { QLatin1StringView("Test"), QLatin1StringView("Student/Test.qml") },
+        { QLatin1StringView("ExamComplete"), QLatin1StringView("Student/ExamComplete.qml") },
 
         { QLatin1StringView("ParentDashboard"), QLatin1StringView("Parent/ParentDashboard.qml") },
 
