@@ -26,7 +26,8 @@ ApiResult<QVariantMap> readAnswer(const QVariant &answer)
     }
     const std::optional<QVariantMap> data = envelope.dataObject();
     if (!data) {
-        Console::line(QStringLiteral("Exam answer without a data object: ") + envelope.dataText(QStringLiteral("null")));
+        Console::line(QStringLiteral("Exam answer without a data object: ")
+            + envelope.dataText(QStringLiteral("null")));
         return Result::failure(malformedText());
     }
     return Result::success(*data);
@@ -59,7 +60,8 @@ QString malformedText()
 
 QCoro::Task<ApiResult<ExamRecord>> create(QVariantMap tutorial, QString examType)
 {
-    const FormFields fields { { QStringLiteral("tutorial_id"), JsonText::of(tutorial.value(QStringLiteral("id"))) },
+    const FormFields fields { { QStringLiteral("tutorial_id"),
+                                  JsonText::of(tutorial.value(QStringLiteral("id"))) },
         { QStringLiteral("subject_id"), JsonText::of(tutorial.value(QStringLiteral("subject_id"))) },
         { QStringLiteral("grade_id"), JsonText::of(tutorial.value(QStringLiteral("grade_id"))) },
         { QStringLiteral("exam_type"), examType } };

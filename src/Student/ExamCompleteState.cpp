@@ -15,7 +15,8 @@ bool isAbsent(const QVariant &value)
 // A JSON number as a double; nullopt for anything else (a text "3" is not a number).
 std::optional<double> number(const QVariant &value)
 {
-    if (JsonText::isInteger(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+    if (JsonText::isInteger(value) || value.typeId() == QMetaType::Double
+        || value.typeId() == QMetaType::Float) {
         const double d = value.toDouble();
         if (std::isfinite(d))
             return d;

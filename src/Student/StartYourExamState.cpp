@@ -24,8 +24,8 @@ void StartYourExamState::setExamType(const QString &examType)
 
 QStringList StartYourExamState::examTypes()
 {
-    return { QStringLiteral("Tutorial Specific"), QStringLiteral("Lower Order"), QStringLiteral("Medium Order"),
-        QStringLiteral("Higher Order") };
+    return { QStringLiteral("Tutorial Specific"), QStringLiteral("Lower Order"),
+        QStringLiteral("Medium Order"), QStringLiteral("Higher Order") };
 }
 
 QString StartYourExamState::field(const char *key) const

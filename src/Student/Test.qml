@@ -206,6 +206,7 @@ Page {
                             ChoiceButton {
                                 required property var modelData
                                 Layout.fillWidth: true
+                                objectName: "choice" + modelData.letter
                                 choiceText: modelData.text
                                 choiceIndex: modelData.choice - 1
                                 onClicked: examState.choose(examState.questionIndex, modelData.choice)

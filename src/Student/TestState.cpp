@@ -19,8 +19,8 @@ const QString letters = QStringLiteral("ABCDE");
 }
 
 TestState::TestState(QObject *parent)
-    : QObject(parent)
-    , m_answerLockMs(qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+    : QObject(parent),
+      m_answerLockMs(qobject_cast<QGuiApplication *>(QCoreApplication::instance())
               ? QGuiApplication::styleHints()->mouseDoubleClickInterval()
               : 400)
 {
@@ -65,7 +65,9 @@ QString TestState::progressText() const
 
 QString TestState::counterText() const
 {
-    return QStringLiteral("Question %1/%2").arg(qMin(m_questionIndex + 1, questionCount())).arg(questionCount());
+    return QStringLiteral("Question %1/%2")
+        .arg(qMin(m_questionIndex + 1, questionCount()))
+        .arg(questionCount());
 }
 
 QString TestState::remainingText() const
@@ -168,9 +170,11 @@ QCoro::Task<bool> TestState::examComplete()
         co_return false;
     }
     const ExamResult &record = result.value();
-    FormFields event { { QStringLiteral("subject_name"), JsonText::of(tutorial.value(QStringLiteral("subject_name"))) },
+    FormFields event { { QStringLiteral("subject_name"),
+                           JsonText::of(tutorial.value(QStringLiteral("subject_name"))) },
         { QStringLiteral("video"), JsonText::of(tutorial.value(QStringLiteral("title"))) } };
-    for (const char *key : { "total_number", "passing_marks", "right_answers", "wrong_answers", "exam_status" })
+    for (const char *key :
+        { "total_number", "passing_marks", "right_answers", "wrong_answers", "exam_status" })
         event.set(QLatin1String(key), JsonText::of(record.value(QLatin1String(key))));
     Analytics::send(QStringLiteral("EXAM_COMPLETED"), event);
     if (!self)
