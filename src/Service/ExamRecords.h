@@ -50,6 +50,3 @@ public:
 private:
     QVariantMap m_fields;
 };
-
-Q_DECLARE_METATYPE(ExamRecord)
-Q_DECLARE_METATYPE(ExamResult)

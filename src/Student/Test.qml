@@ -21,6 +21,8 @@ Page {
         id: examState
         exam: page.exam
         tutorial: page.tutorial || {}
+        // The card under the keyboard focus goes with its question: keep the keys on the page.
+        onProgressChanged: Qt.callLater(page.keepKeys)
     }
 
     header: ToolBar {
@@ -98,6 +100,11 @@ Page {
         }
     }
     Component.onCompleted: page.forceActiveFocus()
+
+    function keepKeys() {
+        if (!page.activeFocus)
+            page.forceActiveFocus()
+    }
 
     ColumnLayout {
         anchors.fill: parent

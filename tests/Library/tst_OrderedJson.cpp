@@ -33,7 +33,8 @@ private slots:
         QTest::newRow("text of digits") << QByteArray(R"("17")") << R"("17")";
         QTest::newRow("null, true, false") << QByteArray("[null,true,false]") << "[null,true,false]";
         QTest::newRow("empty list") << QByteArray("[]") << "[]";
-        QTest::newRow("escapes") << QByteArray(R"("a\"b\\c\n\t\u0001é/")") << R"("a\"b\\c\n\t\u0001é/")";
+        QTest::newRow("escapes") << QByteArray("\"a\\\"b\\\\c\\n\\t\\u0001\xc3\xa9/\"")
+                                 << QString::fromUtf8("\"a\\\"b\\\\c\\n\\t\\u0001\xc3\xa9/\"");
         QTest::newRow("nested, map keys sorted") << QByteArray(R"({"b":[1,2.0,"3"],"a":{"y":null,"x":0.5}})")
                                                  << R"({"a":{"x":0.5,"y":null},"b":[1,2.0,"3"]})";
     }
@@ -42,7 +43,8 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, written);
-        QCOMPARE(OrderedJson::write(decoded(json)), written);
+        // Decoded inside a list, as an answer's values are.
+        QCOMPARE(OrderedJson::write(decoded("[" + json + "]").toList().constFirst()), written);
     }
 
     void objectsKeepTheirOrderAndReplaceInPlace()

@@ -364,8 +364,7 @@ private slots:
         m_rig->respond(finishEndpoint, ScriptedResponse::json(R"({"status":"success","data":{}})"));
         QVERIFY(awaitTask(state.examComplete()));
         QCOMPARE(m_rig->requestsTo(finishEndpoint).last().field("answers"), sent);
-        QTest::qWait(20);
-        QCOMPARE(m_rig->requestsTo(eventEndpoint).size(), 1);
+        QTRY_COMPARE(m_rig->requestsTo(eventEndpoint).size(), 1);
     }
 
     // ---- result

@@ -61,7 +61,8 @@ private:
         if (!QTest::qWaitFor([&] { return (target = item(name)) != nullptr; }))
             return false;
         QPointF before;
-        QTest::qWaitFor([&] {
+        // Settled or not after the time-out, the click goes to where it is now.
+        (void)QTest::qWaitFor([&] {
             const QPointF now = target->mapToScene(QPointF(0, 0));
             const bool still = now == before;
             before = now;
@@ -242,7 +243,7 @@ private slots:
                 = qobject_cast<QQuickItem *>(animation)->mapRectToScene(QRectF(0, 0, 300, 300)).toRect();
             QList<QImage> frames;
             for (int frame : { 0, 35, 70 }) {
-                QMetaObject::invokeMethod(animation, "gotoAndStop", Q_ARG(QVariant, frame));
+                QMetaObject::invokeMethod(animation, "gotoAndStop", Q_ARG(int, frame));
                 QTest::qWait(100);
                 frames << window->grabWindow().copy(box);
             }

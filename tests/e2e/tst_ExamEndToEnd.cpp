@@ -44,7 +44,8 @@ private:
                 [&] { return (target = findItem(window->contentItem(), name)) != nullptr; }, 15000))
             return false;
         QPointF before(-1, -1);
-        QTest::qWaitFor([&] {
+        // Settled or not after the time-out, the click goes to where it is now.
+        (void)QTest::qWaitFor([&] {
             const QPointF now = target->mapToScene(QPointF(0, 0));
             const bool still = now == before;
             before = now;
