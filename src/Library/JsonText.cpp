@@ -246,7 +246,6 @@ private:
     qsizetype m_at = 0;
 };
 
-
 QString doubleText(double d)
 {
     if (!std::isfinite(d))

@@ -158,7 +158,7 @@ Page {
 
                                     Icon {
                                         anchors.centerIn: parent
-                                        name: ExamCompleteState.statIcon(stat.modelData.label)
+                                        name: outcome.statIcon(stat.modelData.label)
                                         color: stat.modelData.color
                                     }
                                 }

@@ -27,6 +27,8 @@ Page {
     }
 
     Component.onCompleted: startButton.forceActiveFocus()
+    // Back from a cancelled exam: the keys work again at once.
+    StackView.onActivated: startButton.forceActiveFocus()
     Keys.onReturnPressed: setup.createExam()
     Keys.onEnterPressed: setup.createExam()
     Keys.onPressed: event => {

@@ -226,6 +226,8 @@ Page {
                             visible: examState.questionIndex > 0
                             flat: true
                             text: qsTr("Previous")
+                            // A click leaves the keys with the page, for the letters and Enter.
+                            focusPolicy: Qt.TabFocus
                             font.capitalization: Font.MixedCase
                             Accessible.name: text
                             Keys.onReturnPressed: examState.previous()

@@ -38,6 +38,7 @@ private:
     std::unique_ptr<ApiTestRig> m_rig;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    QPoint m_lastClick;
 
     static QQuickItem *findItem(QQuickItem *item, const QString &name)
     {
@@ -69,8 +70,8 @@ private:
             QTest::qWait(60);
             return still;
         });
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        m_lastClick = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, m_lastClick);
         return true;
     }
 
@@ -82,14 +83,10 @@ private:
 
     QObject *testState() const
     {
-        QQuickItem *page = item("progressText");
-        while (page && !page->inherits("QQuickPage"))
-            page = page->parentItem();
-        if (!page)
-            return nullptr;
-        for (QObject *child : page->children())
-            if (child->inherits("TestState"))
-                return child;
+        for (QQuickItem *up = item("progressText"); up; up = up->parentItem())
+            for (QObject *child : up->children())
+                if (child->inherits("TestState"))
+                    return child;
         return nullptr;
     }
 
@@ -132,8 +129,8 @@ private slots:
         QVERIFY(click("examTypeBox"));
         QVERIFY(click("examType_2"));
         QTRY_COMPARE(text("examTypeValue"), QStringLiteral("Medium Order"));
-        QTRY_VERIFY(!item("examTypeSheet") || !item("examType_2"));
-        QVERIFY(click("startTest"));
+        QTRY_VERIFY(!item("examType_2")); // the sheet has closed
+        QTest::keyClick(m_window, Qt::Key_Return); // the start button, below the fold of a 700 px window
 
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
         QCOMPARE(
@@ -145,9 +142,8 @@ private slots:
         QVERIFY(state);
 
         // A double click answers one question only, though the next card is under the pointer.
-        QQuickItem *first = item("choiceD");
-        QTest::mouseDClick(m_window, Qt::LeftButton, {},
-            first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint());
+        QVERIFY(click("choiceD"));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, m_lastClick, 50);
         QTRY_COMPARE(text("progressText"), QStringLiteral("Progress: 50%"));
         QTest::qWait(100);
         QCOMPARE(state->property("questionIndex").toInt(), 1);
@@ -160,8 +156,7 @@ private slots:
         QTRY_COMPARE(text("counterText"), QStringLiteral("Question 2/2"));
         QTest::keyClick(m_window, Qt::Key_3);
         QTRY_COMPARE(text("remaining"), QStringLiteral("0 remaining"));
-        QTRY_VERIFY(item("submitForResults"));
-        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(click("submitForResults"));
 
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("ExamComplete"));
         // The exam record came through the screens unchanged: 1.0 is still 1.0.
@@ -173,7 +168,8 @@ private slots:
         QTRY_COMPARE(text("scoreFigure"), QStringLiteral("50%"));
         QCOMPARE(Navigator::instance()->depth(), 4);
 
-        QVERIFY(click("continueStudy"));
+        QTRY_VERIFY(item("continueStudy")->hasActiveFocus());
+        QTest::keyClick(m_window, Qt::Key_Return); // the button, below the fold of a 700 px window
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("PlaceholderScreen"));
         QCOMPARE(Navigator::instance()->depth(), 1);
     }
@@ -183,7 +179,8 @@ private slots:
         QVERIFY(click("examTypeBox"));
         QVERIFY(click("examType_3"));
         QTRY_COMPARE(text("examTypeValue"), QStringLiteral("Higher Order"));
-        QVERIFY(click("startTest"));
+        QTRY_VERIFY(!item("examType_3"));
+        QTest::keyClick(m_window, Qt::Key_Return); // the start button, below the fold of a 700 px window
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
         QTRY_VERIFY(item("choiceA"));
         QTest::qWait(400);
@@ -201,7 +198,8 @@ private slots:
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("StartYourExam"));
         QCOMPARE(m_rig->requestsTo(finishEndpoint).size(), 0);
         QTRY_COMPARE(text("examTypeValue"), QStringLiteral("Higher Order"));
-        QVERIFY(click("startTest"));
+        QTRY_VERIFY(item("startTest")->hasActiveFocus());
+        QTest::keyClick(m_window, Qt::Key_Return); // the start button, below the fold of a 700 px window
         QTRY_COMPARE(m_rig->requestsTo(createEndpoint).size(), 2);
         QCOMPARE(m_rig->requestsTo(createEndpoint).last().field("exam_type"), QStringLiteral("Higher Order"));
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
@@ -248,8 +246,12 @@ private slots:
                 frames << window->grabWindow().copy(box);
             }
             QVERIFY2(frames[0] != frames[1] && frames[1] != frames[2], name);
-            // Something is drawn: not one flat colour.
-            QVERIFY2(frames[1].pixel(150, 150) != frames[1].pixel(2, 2), name);
+            // Something is drawn: more than a flat colour or two.
+            QSet<QRgb> colours;
+            for (int y = 0; y < frames[1].height(); y += 10)
+                for (int x = 0; x < frames[1].width(); x += 10)
+                    colours.insert(frames[1].pixel(x, y));
+            QVERIFY2(colours.size() > 4, name);
         }
     }
 };

@@ -125,7 +125,9 @@ private slots:
         Navigator::instance()->push(QStringLiteral("StartYourExam"), { { "tutorial", tutorial } });
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("StartYourExam"));
         QTRY_COMPARE(text(window, "examSubject"), QStringLiteral("MATHEMATICS"));
-        QVERIFY(click(window, "startTest"));
+        QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("startTest"))->hasActiveFocus());
+        QTest::qWait(500); // the page has slid in
+        QTest::keyClick(window, Qt::Key_Return); // the start button, below the fold of a 700 px window
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->currentScreen(), QStringLiteral("Test"), 15000);
         QTRY_COMPARE(text(window, "remaining"), QStringLiteral("5 remaining"));
 
@@ -163,7 +165,8 @@ private slots:
         const QVariantList after = history();
         QCOMPARE(after.size(), finishedBefore + 1);
 
-        QVERIFY(click(window, "continueStudy"));
+        QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("continueStudy"))->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("PlaceholderScreen"));
         QCOMPARE(Navigator::instance()->depth(), 1);
     }
