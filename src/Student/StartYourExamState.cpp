@@ -8,9 +8,21 @@
 
 #include <QPointer>
 
+#include <cmath>
+
 void StartYourExamState::setTutorial(const QVariantMap &tutorial)
 {
+    // The record comes through QML as a JavaScript object, whose numbers are all doubles:
+    // an id of 101 arrives as 101.0. Whole numbers are read back as integers, so that ids
+    // are sent as "101".
     m_tutorial = tutorial;
+    for (auto it = m_tutorial.begin(); it != m_tutorial.end(); ++it) {
+        if (it->typeId() != QMetaType::Double)
+            continue;
+        const double d = it->toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+            *it = qlonglong(d);
+    }
     emit tutorialChanged();
 }
 

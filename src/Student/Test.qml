@@ -22,7 +22,7 @@ Page {
         exam: page.exam
         tutorial: page.tutorial || {}
         // The card under the keyboard focus goes with its question: keep the keys on the page.
-        onProgressChanged: Qt.callLater(page.keepKeys)
+        onProgressChanged: refocus.restart()
     }
 
     header: ToolBar {
@@ -100,6 +100,13 @@ Page {
         }
     }
     Component.onCompleted: page.forceActiveFocus()
+
+    // Runs once the new question's cards are built.
+    Timer {
+        id: refocus
+        interval: 0
+        onTriggered: page.keepKeys()
+    }
 
     function keepKeys() {
         if (!page.activeFocus)

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(setup.subjectName(), QStringLiteral("MATHEMATICS"));
         QCOMPARE(setup.allowedTime(), QStringLiteral("30"));
         QCOMPARE(setup.questionCount(), QStringLiteral("3"));
-        QCOMPARE(setup.totalMarks(), QStringLiteral("50.0"));
+        QCOMPARE(setup.totalMarks(), QStringLiteral("50")); // whole numbers read as integers
         QCOMPARE(StartYourExamState::examTypes(),
             (QStringList { "Tutorial Specific", "Lower Order", "Medium Order", "Higher Order" }));
         setup.setTutorial({});
