@@ -1,134 +1,180 @@
 #include "OrderedJson.h"
 
+#include "JsonText.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+
+#include <cmath>
+
+namespace OrderedJson {
+
+void Object::insert(const QString &name, const QVariant &value)
+{
+    for (auto &member : m_members) {
+        if (member.first == name) {
+            member.second = value;
+            return;
+        }
+    }
+    m_members.append({ name, value });
+}
+
+QVariant Object::value(const QString &name) const
+{
+    for (const auto &member : m_members)
+        if (member.first == name)
+            return member.second;
+    return {};
+}
+
+bool Object::contains(const QString &name) const
+{
+    for (const auto &member : m_members)
+        if (member.first == name)
+            return true;
+    return false;
+}
+
+QStringList Object::keys() const
+{
+    QStringList names;
+    for (const auto &member : m_members)
+        names << member.first;
+    return names;
+}
+
 namespace {
 
-void writeString(QByteArray &out, const QString &text)
+void writeString(const QString &text, QString &out)
 {
-    out += '"';
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
+    out += u'"';
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+            out += QStringLiteral("\\\"");
             break;
-        case '\\':
-            out += "\\\\";
+        case u'\\':
+            out += QStringLiteral("\\\\");
             break;
-        case '\b':
-            out += "\\b";
+        case u'\b':
+            out += QStringLiteral("\\b");
             break;
-        case '\f':
-            out += "\\f";
+        case u'\f':
+            out += QStringLiteral("\\f");
             break;
-        case '\n':
-            out += "\\n";
+        case u'\n':
+            out += QStringLiteral("\\n");
             break;
-        case '\r':
-            out += "\\r";
+        case u'\r':
+            out += QStringLiteral("\\r");
             break;
-        case '\t':
-            out += "\\t";
+        case u'\t':
+            out += QStringLiteral("\\t");
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20)
-                out += "\\u00" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
                 out += c;
         }
     }
-    out += '"';
+    out += u'"';
+}
+
+void writeValue(const QVariant &value, QString &out);
+
+void writeMembers(const QList<QPair<QString, QVariant>> &members, QString &out)
+{
+    out += u'{';
+    bool first = true;
+    for (const auto &member : members) {
+        if (!first)
+            out += u',';
+        first = false;
+        writeString(member.first, out);
+        out += u':';
+        writeValue(member.second, out);
+    }
+    out += u'}';
+}
+
+void writeList(const QVariantList &items, QString &out)
+{
+    out += u'[';
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += u',';
+        writeValue(items.at(i), out);
+    }
+    out += u']';
+}
+
+void writeValue(const QVariant &value, QString &out)
+{
+    if (!value.isValid() || value.isNull()) {
+        out += QStringLiteral("null");
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<Object>()) {
+        writeMembers(value.value<Object>().members(), out);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        out += value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // JSON has no text for these; null is what JSON writers put in their place.
+        out += std::isfinite(value.toDouble()) ? JsonText::of(value) : QStringLiteral("null");
+        return;
+    case QMetaType::QVariantList:
+        writeList(value.toList(), out);
+        return;
+    case QMetaType::QStringList:
+        writeList(QVariant(value.toStringList()).toList(), out);
+        return;
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        const QVariantMap map = value.toMap();
+        QList<QPair<QString, QVariant>> members;
+        for (auto it = map.begin(); it != map.end(); ++it)
+            members.append({ it.key(), it.value() });
+        writeMembers(members, out);
+        return;
+    }
+    case QMetaType::QJsonValue:
+    case QMetaType::QJsonObject:
+    case QMetaType::QJsonArray:
+        writeValue(value.toJsonValue().toVariant(), out);
+        return;
+    default:
+        if (JsonText::isInteger(value)) {
+            out += JsonText::of(value);
+            return;
+        }
+        writeString(JsonText::of(value), out);
+    }
 }
 
 } // namespace
 
-OrderedJson::OrderedJson() = default;
-
-OrderedJson::OrderedJson(bool value) : m_kind(Kind::Bool), m_bool(value)
+QString write(const QVariant &value)
 {
-}
-
-OrderedJson::OrderedJson(int value) : m_kind(Kind::Number), m_literal(QByteArray::number(value))
-{
-}
-
-OrderedJson::OrderedJson(const QString &text) : m_kind(Kind::String), m_text(text)
-{
-}
-
-OrderedJson::OrderedJson(const char *text) : OrderedJson(QString::fromUtf8(text))
-{
-}
-
-OrderedJson OrderedJson::number(const QByteArray &literal)
-{
-    OrderedJson value;
-    value.m_kind = Kind::Number;
-    value.m_literal = literal;
-    return value;
-}
-
-OrderedJson OrderedJson::array(const QList<OrderedJson> &items)
-{
-    OrderedJson value;
-    value.m_kind = Kind::Array;
-    value.m_items = std::make_shared<const QList<OrderedJson>>(items);
-    return value;
-}
-
-OrderedJson OrderedJson::object(const QList<Member> &members)
-{
-    OrderedJson value;
-    value.m_kind = Kind::Object;
-    value.m_members = std::make_shared<const QList<Member>>(members);
-    return value;
-}
-
-QByteArray OrderedJson::toCompact() const
-{
-    QByteArray out;
-    write(out);
+    QString out;
+    writeValue(value, out);
     return out;
 }
 
-void OrderedJson::write(QByteArray &out) const
+QString write(const QList<Object> &objects)
 {
-    switch (m_kind) {
-    case Kind::Null:
-        out += "null";
-        break;
-    case Kind::Bool:
-        out += m_bool ? "true" : "false";
-        break;
-    case Kind::Number:
-        out += m_literal;
-        break;
-    case Kind::String:
-        writeString(out, m_text);
-        break;
-    case Kind::Array: {
-        out += '[';
-        bool first = true;
-        for (const OrderedJson &item : *m_items) {
-            if (!first)
-                out += ',';
-            first = false;
-            item.write(out);
-        }
-        out += ']';
-        break;
-    }
-    case Kind::Object: {
-        out += '{';
-        bool first = true;
-        for (const Member &member : *m_members) {
-            if (!first)
-                out += ',';
-            first = false;
-            writeString(out, member.first);
-            out += ':';
-            member.second.write(out);
-        }
-        out += '}';
-        break;
-    }
-    }
+    QVariantList items;
+    for (const Object &object : objects)
+        items << QVariant::fromValue(object);
+    return write(QVariant(items));
 }
+
+} // namespace OrderedJson

@@ -1,41 +1,50 @@
 #pragma once
-#include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
+#include <QVariant>
 
-#include <memory>
+// Compact JSON text (no whitespace) for requests whose objects must keep their members in
+// the order they were built, and whose values must go out as they came in: an integer
+// stays 17, a number that came with a fraction keeps it (1.0 stays 1.0), a text stays a
+// text ("17" stays "17"). QJsonObject sorts its keys, so it cannot be used for these.
+//
+// Values are decoded JSON as JsonText describes them (QJsonDocument::toVariant), plus
+// OrderedJson::Object for objects whose order matters. A QVariantMap is written in its
+// own (sorted) order. Values of no JSON type are written as their text form, as a text.
+namespace OrderedJson {
 
-// A JSON value written exactly as built: object keys keep their order, numbers are written
-// as the text they were given ("1.0" stays 1.0, "0.3" stays 0.3), and the text form is
-// compact (no blanks between tokens). Strings are written in UTF-8, escaping only the quote,
-// the backslash and control characters.
-class OrderedJson {
+// A JSON object whose members keep the order of insertion.
+class Object {
 public:
-    using Member = QPair<QString, OrderedJson>;
+    Object() = default;
+    Object(std::initializer_list<QPair<QString, QVariant>> members)
+    {
+        for (const auto &member : members)
+            insert(member.first, member.second);
+    }
 
-    OrderedJson(); // null
-    OrderedJson(bool value);
-    OrderedJson(int value);
-    OrderedJson(const QString &text);
-    OrderedJson(const char *text);
+    // Adds a member at the end; a name already present gets the new value where it stands.
+    void insert(const QString &name, const QVariant &value);
+    QVariant value(const QString &name) const;
+    bool contains(const QString &name) const;
+    QStringList keys() const;
+    const QList<QPair<QString, QVariant>> &members() const { return m_members; }
+    bool isEmpty() const { return m_members.isEmpty(); }
 
-    // A number written as `literal` (which must be a valid JSON number).
-    static OrderedJson number(const QByteArray &literal);
-    static OrderedJson array(const QList<OrderedJson> &items);
-    static OrderedJson object(const QList<Member> &members);
-
-    QByteArray toCompact() const;
+    bool operator==(const Object &) const = default;
 
 private:
-    enum class Kind { Null, Bool, Number, String, Array, Object };
-
-    void write(QByteArray &out) const;
-
-    Kind m_kind = Kind::Null;
-    bool m_bool = false;
-    QByteArray m_literal; // numbers
-    QString m_text; // strings
-    std::shared_ptr<const QList<OrderedJson>> m_items;
-    std::shared_ptr<const QList<Member>> m_members;
+    QList<QPair<QString, QVariant>> m_members;
 };
+
+// The value as compact JSON text.
+QString write(const QVariant &value);
+
+// A list of objects as compact JSON text, in the list's order.
+QString write(const QList<Object> &objects);
+
+} // namespace OrderedJson
+
+Q_DECLARE_METATYPE(OrderedJson::Object)

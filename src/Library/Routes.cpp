@@ -27,6 +27,9 @@ const QList<Route> &table()
         { QLatin1StringView("PodcastDashboard"), QLatin1StringView("Student/PodcastDashboard.qml") },
         { QLatin1StringView("PodcastSubject"), QLatin1StringView("Student/PodcastSubject.qml") },
         { QLatin1StringView("LiveTeacherAudio"), QLatin1StringView("Student/LiveTeacherAudio.qml") },
+        { QLatin1StringView("StartYourExam"), QLatin1StringView("Student/StartYourExam.qml") },
+        { QLatin1StringView("Test"), QLatin1StringView("Student/Test.qml") },
+        { QLatin1StringView("ExamComplete"), QLatin1StringView("Student/ExamComplete.qml") },
 
         { QLatin1StringView("ParentDashboard"), QLatin1StringView("Parent/ParentDashboard.qml") },
         { QLatin1StringView("ExamLog"), QLatin1StringView("Parent/ExamLog.qml") },

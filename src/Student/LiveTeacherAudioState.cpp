@@ -83,47 +83,60 @@ QString LiveTeacherAudioState::formatLaTeX()
         .replace(QStringLiteral("{latex-block}"), QStringLiteral("$$"));
 }
 
+namespace {
+
+QVariant object(std::initializer_list<QPair<QString, QVariant>> members)
+{
+    return QVariant::fromValue(OrderedJson::Object(members));
+}
+
+} // namespace
+
 QByteArray LiveTeacherAudioState::textRequest(const QString &text)
 {
-    using J = OrderedJson;
-    return J::object({
-                         { "model", "gpt-4" },
-                         { "messages",
-                             J::array({
-                                 J::object({ { "role", "system" }, { "content", systemText } }),
-                                 J::object({ { "role", "user" }, { "content", text } }),
-                             }) },
-                         { "temperature", J::number("0.3") },
-                         { "top_p", J::number("1.0") },
-                         { "n", 1 },
-                         { "stream", false },
-                         { "max_tokens", 150 },
-                         { "presence_penalty", J::number("0.0") },
-                         { "frequency_penalty", J::number("0.0") },
-                         { "user", "" },
-                         { "logprobs", false },
-                     })
-        .toCompact();
+    // Numbers as the service documents them: 1.0 and 0.0 keep their decimal point.
+    const QVariant request = object({
+        { QStringLiteral("model"), QStringLiteral("gpt-4") },
+        { QStringLiteral("messages"),
+            QVariantList {
+                object({ { QStringLiteral("role"), QStringLiteral("system") },
+                    { QStringLiteral("content"), QString::fromUtf8(systemText) } }),
+                object({ { QStringLiteral("role"), QStringLiteral("user") },
+                    { QStringLiteral("content"), text } }),
+            } },
+        { QStringLiteral("temperature"), 0.3 },
+        { QStringLiteral("top_p"), 1.0 },
+        { QStringLiteral("n"), qlonglong(1) },
+        { QStringLiteral("stream"), false },
+        { QStringLiteral("max_tokens"), qlonglong(150) },
+        { QStringLiteral("presence_penalty"), 0.0 },
+        { QStringLiteral("frequency_penalty"), 0.0 },
+        { QStringLiteral("user"), QStringLiteral("") },
+        { QStringLiteral("logprobs"), false },
+    });
+    return OrderedJson::write(request).toUtf8();
 }
 
 QByteArray LiveTeacherAudioState::imageRequest(const QString &query, const QString &imageUrl)
 {
-    using J = OrderedJson;
-    return J::object({
-                         { "model", "gpt-4o-mini" },
-                         { "messages",
-                             J::array({
-                                 J::object({ { "role", "system" }, { "content", formatLaTeX() } }),
-                                 J::object({ { "role", "user" },
-                                     { "content",
-                                         J::array({
-                                             J::object({ { "type", "text" }, { "text", query } }),
-                                             J::object({ { "type", "image_url" },
-                                                 { "image_url", J::object({ { "url", imageUrl } }) } }),
-                                         }) } }),
-                             }) },
-                     })
-        .toCompact();
+    const QVariant request = object({
+        { QStringLiteral("model"), QStringLiteral("gpt-4o-mini") },
+        { QStringLiteral("messages"),
+            QVariantList {
+                object({ { QStringLiteral("role"), QStringLiteral("system") },
+                    { QStringLiteral("content"), formatLaTeX() } }),
+                object({ { QStringLiteral("role"), QStringLiteral("user") },
+                    { QStringLiteral("content"),
+                        QVariantList {
+                            object({ { QStringLiteral("type"), QStringLiteral("text") },
+                                { QStringLiteral("text"), query } }),
+                            object({ { QStringLiteral("type"), QStringLiteral("image_url") },
+                                { QStringLiteral("image_url"),
+                                    object({ { QStringLiteral("url"), imageUrl } }) } }),
+                        } } }),
+            } },
+    });
+    return OrderedJson::write(request).toUtf8();
 }
 
 void LiveTeacherAudioState::firstFrameDrawn()
