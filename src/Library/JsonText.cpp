@@ -252,7 +252,8 @@ bool decode(const QByteArray &text, QVariant &value, QString &error)
         return false;
     }
     if (doc.array().size() != 1) {
-        error = doc.array().isEmpty() ? QStringLiteral("no JSON value") : QStringLiteral("more than one JSON value");
+        error = doc.array().isEmpty() ? QStringLiteral("no JSON value")
+                                      : QStringLiteral("more than one JSON value");
         return false;
     }
     NumberKeepingReader reader(text);

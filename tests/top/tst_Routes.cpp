@@ -24,7 +24,12 @@ private:
             Course(QStringLiteral("Maths"), QStringLiteral("Tutorial 1 | Exam 0"), 0, 1));
         const QHash<QString, QVariantMap> table {
             { QStringLiteral("Subject"), { { QStringLiteral("course"), course } } },
+            { QStringLiteral("PodcastSubject"), { { QStringLiteral("course"), course } } },
             { QStringLiteral("FeedbackController"), { { QStringLiteral("record"), tutorial } } },
+            { QStringLiteral("StartYourExam"), { { QStringLiteral("tutorial"), tutorial } } },
+            { QStringLiteral("Test"), { { QStringLiteral("tutorial"), tutorial } } },
+            { QStringLiteral("ExamHistory"), { { QStringLiteral("tutorialId"), QStringLiteral("1") } } },
+            { QStringLiteral("ExamLog"), { { QStringLiteral("studentId"), QStringLiteral("17") } } },
         };
         return table.value(route);
     }
