@@ -10,8 +10,8 @@ Item {
     required property SubjectState subject
     property bool fullScreen: false
 
-    readonly property TutorialPlayer player: subject.player
-    readonly property VideoControls controls: subject.controls
+    readonly property TutorialPlayer player: subject ? subject.player : null
+    readonly property VideoControls controls: subject ? subject.controls : null
     readonly property real margin: fullScreen ? 20 : 16
 
     signal fullScreenPressed

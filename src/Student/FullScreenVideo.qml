@@ -6,7 +6,7 @@ import Kestrune
 // black over the whole window. Its back arrow, its exit button and Esc close it.
 Page {
     id: page
-    property SubjectState subject
+    required property SubjectState subject
 
     background: Rectangle {
         color: "black"

@@ -13,7 +13,7 @@ FocusScope {
     required property SubjectState subject
     property bool fullScreen: false
 
-    readonly property TutorialPlayer player: subject.player
+    readonly property TutorialPlayer player: subject ? subject.player : null
     readonly property bool ready: player !== null && player.prepared
     readonly property alias output: output
 

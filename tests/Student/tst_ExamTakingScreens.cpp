@@ -105,7 +105,7 @@ private slots:
         AppStartup::placeAndShow(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         // The tutorial screen stands below; the set-up screen is opened with its record.
-        Navigator::instance()->replaceAll(QStringLiteral("PlaceholderScreen"), { { "heading", "Tutorial" } });
+        Navigator::instance()->replaceAll(QStringLiteral("forgot"));
         Navigator::instance()->push(QStringLiteral("StartYourExam"),
             { { "tutorial",
                 QVariantMap { { "id", 101 }, { "subject_id", 1 }, { "grade_id", 3 },
@@ -170,7 +170,7 @@ private slots:
 
         QTRY_VERIFY(item("continueStudy")->hasActiveFocus());
         QTest::keyClick(m_window, Qt::Key_Return); // the button, below the fold of a 700 px window
-        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("PlaceholderScreen"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("forgot"));
         QCOMPARE(Navigator::instance()->depth(), 1);
     }
 

@@ -135,9 +135,16 @@ private slots:
         state->loadTutorials();
         QTRY_COMPARE(state->tutorials()->status(), Fetch::Finished);
         QCOMPARE(rig.requestsTo(endpoint()).size(), 1);
-        QTRY_COMPARE(rig.requestsTo(QStringLiteral("/student/activity/add")).size(), 1);
-        const RecordedRequest event = rig.requestsTo(QStringLiteral("/student/activity/add")).at(0);
-        QCOMPARE(event.field(QStringLiteral("key")), QStringLiteral("VIEW_SUBJECT"));
+        // Only this visit's events: one posted by an earlier test may still arrive here.
+        const auto viewEvents = [&rig] {
+            QList<RecordedRequest> found;
+            for (const RecordedRequest &request : rig.requestsTo(QStringLiteral("/student/activity/add")))
+                if (request.field(QStringLiteral("key")) == QLatin1String("VIEW_SUBJECT"))
+                    found << request;
+            return found;
+        };
+        QTRY_COMPARE(viewEvents().size(), 1);
+        const RecordedRequest event = viewEvents().at(0);
         QCOMPARE(event.field(QStringLiteral("subject_name")), QStringLiteral("Maths"));
         const QVariantMap record = state->records().at(0).toMap();
         QCOMPARE(record.value(QStringLiteral("isCached")), QVariant(false));

@@ -163,12 +163,16 @@ class App:
         """Waits until the on-screen control named `name` has stopped moving (sheets slide
         and dialogs grow in) and returns its box on the desktop."""
         import pyatspi
-        node = wait_for(f"a control named {name!r}", lambda: self._showing(name))
 
         def settled_box():
-            first = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            time.sleep(0.15)
-            second = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            # Found anew each time: a list that is built again replaces the control.
+            node = wait_for(f"a control named {name!r}", lambda: self._showing(name))
+            try:
+                first = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                time.sleep(0.15)
+                second = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            except Exception:  # gone between the look-up and the question
+                return None
             same = (first.x, first.y, first.width, first.height) == (second.x, second.y, second.width, second.height)
             return second if same else None
 

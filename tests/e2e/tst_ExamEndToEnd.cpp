@@ -120,8 +120,7 @@ private slots:
         AppStartup::placeAndShow(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // The stand-in for the tutorial screen, which opens the set-up with its record.
-        Navigator::instance()->replaceAll(
-            QStringLiteral("PlaceholderScreen"), { { "heading", "Linear Equations" } });
+        Navigator::instance()->replaceAll(QStringLiteral("forgot"));
         Navigator::instance()->push(QStringLiteral("StartYourExam"), { { "tutorial", tutorial } });
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("StartYourExam"));
         QTRY_COMPARE(text(window, "examSubject"), QStringLiteral("MATHEMATICS"));
@@ -167,7 +166,7 @@ private slots:
 
         QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("continueStudy"))->hasActiveFocus());
         QTest::keyClick(window, Qt::Key_Return);
-        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("PlaceholderScreen"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("forgot"));
         QCOMPARE(Navigator::instance()->depth(), 1);
     }
 };
