@@ -16,6 +16,10 @@ ApplicationWindow {
     Material.accent: StyleConfig.blueAccent
     font.family: StyleConfig.fontFamily
 
+    // A screen whose own Esc means something else (the exam asks before it is left) says
+    // so with `takesBack: true`; the navigator then leaves the back keys to it.
+    readonly property bool screenTakesBack: stack.currentItem !== null && stack.currentItem.takesBack === true
+
     StackView {
         id: stack
         anchors.fill: parent

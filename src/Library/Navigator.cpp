@@ -103,7 +103,7 @@ void Navigator::takeBackKeysOf(QObject *window)
 // Popups (sheets, dialogs, menus) have an item in the window while they are open.
 bool Navigator::mayGoBack(QQuickWindow *window) const
 {
-    if (LoaderOverlay::instance()->isShown())
+    if (LoaderOverlay::instance()->isShown() || window->property("screenTakesBack").toBool())
         return false;
     // An open popup's item is shown somewhere in the window's tree (its overlay layer).
     QQuickItem *root = window->contentItem();

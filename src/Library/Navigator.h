@@ -37,7 +37,8 @@ public:
     Q_INVOKABLE bool back();
     // The shell's window: Alt+Left (the platform's Back key), the mouse's back button and
     // Esc go back() while no sheet, dialog or other popup is open (an open one takes its
-    // own Esc) and the loader overlay does not cover the window.
+    // own Esc), the loader overlay does not cover the window and the current screen does not
+    // take the back keys itself (its `takesBack`).
     Q_INVOKABLE void takeBackKeysOf(QObject *window);
 
     QString currentScreen() const { return m_currentScreen; }

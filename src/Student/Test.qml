@@ -80,6 +80,9 @@ Page {
         }
     }
 
+    // Esc asks whether to cancel instead of leaving at once.
+    readonly property bool takesBack: true
+
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape) {
             cancelDialog.open()
