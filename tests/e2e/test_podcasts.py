@@ -62,9 +62,10 @@ class PodcastsEndToEnd(unittest.TestCase):
             app.wait_until_shows("Start your Exam", "Play")
 
             self.server.set_offline(True)
-            downloads = self.server.received("GET", "/media/audio/episode-501.mp3")
             app.press("Back")
             app.wait_until_shows("Science Talks")
+            # Counted once the screen and its player are gone: a paused stream may still read ahead.
+            downloads = self.server.received("GET", "/media/audio/episode-501.mp3")
             app.press("Science Talks")
             app.wait_until_shows("How Plants Make Food", "Available offline")
             app.wait_until_shows("00:02", timeout=40)
