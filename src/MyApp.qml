@@ -18,7 +18,8 @@ ApplicationWindow {
 
     // A screen whose own Esc means something else (the exam asks before it is left) says
     // so with `takesBack: true`; the navigator then leaves the back keys to it.
-    readonly property bool screenTakesBack: stack.currentItem !== null && stack.currentItem.takesBack === true
+    readonly property var currentScreen: stack.currentItem
+    readonly property bool screenTakesBack: currentScreen !== null && currentScreen.takesBack === true
 
     StackView {
         id: stack
