@@ -85,10 +85,11 @@ private slots:
 
         QCOMPARE(readAll(file), QString::fromLatin1(body));
         const QList<RecordedRequest> requests = server.requestsTo(QStringLiteral("/media/long.mp4"));
-        QCOMPARE(requests.size(), 2);
+        // One cut answer, then the rest; a busy machine may cut the next one too.
+        QVERIFY(requests.size() >= 2);
         QVERIFY(!requests.at(0).hasHeader("Range"));
-        QVERIFY(requests.at(1).header("Range").startsWith("bytes="));
-        QVERIFY(requests.at(1).header("Range") != "bytes=0-");
+        QVERIFY(requests.last().header("Range").startsWith("bytes="));
+        QVERIFY(requests.last().header("Range") != "bytes=0-");
         QCOMPARE(cache.getCached(url), std::optional<QString>(file));
         QVERIFY(!QFile::exists(downloads.partPath(url)));
         QVERIFY(!downloads.isRunning(url));

@@ -124,7 +124,7 @@ class ParentEndToEnd(unittest.TestCase):
 
             app.wait_until_shows("Payment due", "Amount due: USD 25.")
             lists = self.server.received("GET", "/crm/api/parent/subscriptions")
-            app.key("Return")
+            app.press("OK")
             wait_for("a new dashboard to fetch the subscriptions",
                      lambda: self.server.received("GET", "/crm/api/parent/subscriptions") > lists)
             self.assertEqual(self.server.received("POST", "/crm/api/parent/purchase-membership"), purchases + 1)
