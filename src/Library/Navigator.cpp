@@ -127,7 +127,10 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_window || watched != m_window)
         return false;
-    auto *window = static_cast<QQuickWindow *>(watched);
+    // Not a window any more while it is being destroyed: nothing to go back in then.
+    auto *window = qobject_cast<QQuickWindow *>(watched);
+    if (!window)
+        return false;
     bool wanted = false;
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
