@@ -93,7 +93,8 @@ bool Navigator::back()
 
 void Navigator::takeBackKeysOf(QObject *window)
 {
-    m_window = qobject_cast<QQuickWindow *>(window);
+    m_quickWindow = qobject_cast<QQuickWindow *>(window);
+    m_window = m_quickWindow;
     // On the application, so that it sees the window's events before any filter of the
     // window itself can take them.
     if (m_window)
@@ -125,12 +126,10 @@ bool Navigator::mayGoBack(QQuickWindow *window) const
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
+    // Compared, never cast: the window also sees events while it is being destroyed.
     if (!m_window || watched != m_window)
         return false;
-    // Not a window any more while it is being destroyed: nothing to go back in then.
-    auto *window = qobject_cast<QQuickWindow *>(watched);
-    if (!window)
-        return false;
+    QQuickWindow *window = m_quickWindow;
     bool wanted = false;
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

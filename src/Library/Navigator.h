@@ -66,5 +66,6 @@ private:
 
     QString m_currentScreen;
     int m_depth = 0;
-    QPointer<QObject> m_window; // the shell's QQuickWindow
+    QPointer<QObject> m_window; // the shell's window; null once it is gone
+    QQuickWindow *m_quickWindow = nullptr; // the same window, used only while m_window lives
 };
