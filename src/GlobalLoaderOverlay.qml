@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kestrune
@@ -44,8 +43,9 @@ FocusScope {
     Loader {
         anchors.centerIn: parent
         active: overlay.visible || item !== null
+        // Spins only while the overlay is up: an item's visible reads false under a hidden parent.
         sourceComponent: BusyIndicator {
-            running: overlay.visible
+            running: visible
             Accessible.name: qsTr("Loading")
         }
     }
