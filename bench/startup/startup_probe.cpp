@@ -25,8 +25,6 @@ int main(int argc, char *argv[])
 #ifdef PROBE_APP
     AppStartup::prepare(app);
     window = qobject_cast<QQuickWindow *>(AppStartup::loadShell(engine));
-    if (window)
-        AppStartup::placeAndShow(window);
 #else
     QQuickStyle::setStyle(QStringLiteral("Material"));
     engine.addImportPath(QStringLiteral(":/qt/qml"));
@@ -49,5 +47,10 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(
             window, [window, shotFile] { std::_Exit(window->grabWindow().save(shotFile) ? 0 : 1); });
     });
+#ifdef PROBE_APP
+    // Shown after the probe's own connection, so that the picture is taken before the app's
+    // after-first-frame work.
+    AppStartup::placeAndShow(window);
+#endif
     return app.exec();
 }
