@@ -38,3 +38,12 @@ qt_add_resources(kestrune kestrune_fonts
   BASE "${_font_dir}"
   FILES ${KESTRUNE_FONT_FILES}
 )
+
+# The app's own font rules (src/AppStartup.cpp) keep the system's copies of these typefaces
+# and web-font files out of its fonts. Where there is no fontconfig (Windows, macOS), the
+# bundled files are the only copies the app registers and the rules are not needed.
+find_package(Fontconfig)
+if(Fontconfig_FOUND)
+  target_link_libraries(kestrune PRIVATE Fontconfig::Fontconfig)
+  target_compile_definitions(kestrune PRIVATE KESTRUNE_FONTCONFIG)
+endif()

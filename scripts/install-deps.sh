@@ -24,6 +24,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   # fonts bundled into the app's resources
   fonts-paratype fonts-lato fonts-material-design-icons-iconfont
+  # the app's own font rules
+  libfontconfig-dev
   # headless display for tests and the media generators of the demo server
   xvfb xauth ffmpeg espeak-ng
   # end-to-end tests: keyboard input and the accessibility tree of the real app

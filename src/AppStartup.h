@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 class QGuiApplication;
 class QQmlApplicationEngine;
+class QQuickWindow;
 class QWindow;
 
 // Start-up pieces shared by the app, its GUI tests and the start-up benchmark.
@@ -10,7 +13,10 @@ namespace AppStartup {
 void prepare(QGuiApplication &app);
 // Loads the root component into the engine; returns its window, or nullptr on failure.
 QWindow *loadShell(QQmlApplicationEngine &engine);
+// Runs work once on the GUI thread when the window's first frame is on screen.
+void afterFirstFrame(QQuickWindow *window, std::function<void()> work);
 // Brings the window to its normal 1000x700 state, centred on the screen under the pointer,
-// then shows and focuses it.
+// then shows and focuses it; the typefaces of later screens and the window icon follow the
+// first frame.
 void placeAndShow(QWindow *window);
 } // namespace AppStartup

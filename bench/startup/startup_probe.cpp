@@ -1,7 +1,9 @@
 // Starts like the app (or like a blank Material window) and exits at once when the first
 // frame of the first screen has been presented, so that the runner's wall time is the
-// cold start.
+// cold start. With a file name as its argument it saves that frame there first (PNG), to
+// check by eye that a start-up change leaves the first frame as it was.
 #include <QApplication>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -23,8 +25,6 @@ int main(int argc, char *argv[])
 #ifdef PROBE_APP
     AppStartup::prepare(app);
     window = qobject_cast<QQuickWindow *>(AppStartup::loadShell(engine));
-    if (window)
-        AppStartup::placeAndShow(window);
 #else
     QQuickStyle::setStyle(QStringLiteral("Material"));
     engine.addImportPath(QStringLiteral(":/qt/qml"));
@@ -34,13 +34,23 @@ int main(int argc, char *argv[])
 #endif
     if (!window)
         return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, [] {
+    const QString shotFile = app.arguments().value(1);
+    QObject::connect(window, &QQuickWindow::frameSwapped, [window, shotFile] {
 #ifdef PROBE_APP
         // The shell's first frames may come before the sign-in screen is on the stack.
         if (Navigator::instance()->depth() == 0)
             return;
 #endif
-        std::_Exit(0);
+        if (shotFile.isEmpty())
+            std::_Exit(0);
+        // frameSwapped comes on the render thread; the picture is taken on the GUI thread.
+        QMetaObject::invokeMethod(
+            window, [window, shotFile] { std::_Exit(window->grabWindow().save(shotFile) ? 0 : 1); });
     });
+#ifdef PROBE_APP
+    // Shown after the probe's own connection, so that the picture is taken before the app's
+    // after-first-frame work.
+    AppStartup::placeAndShow(window);
+#endif
     return app.exec();
 }
