@@ -22,6 +22,8 @@ FocusScope {
     activeFocusOnTab: true
     Accessible.role: Accessible.Animation
     Accessible.name: qsTr("Video player")
+    // Read out with the name, and read by the end-to-end tests.
+    Accessible.description: !ready ? qsTr("Loading") : player.playing ? qsTr("Playing") : qsTr("Paused")
 
     Keys.onSpacePressed: if (view.player)
         view.player.togglePlay()
