@@ -293,6 +293,8 @@ class EndToEndTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
+        if os.environ.get("KESTRUNE_E2E_SERVER_LOG"):  # for a look at what the server was asked
+            print("\n".join(cls.server.lines), file=sys.stderr)
         cls.server.stop()
         cls.desktop.__exit__(None, None, None)
         shutil.rmtree(cls.folder, ignore_errors=True)

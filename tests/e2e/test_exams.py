@@ -65,9 +65,10 @@ class ExamsEndToEnd(EndToEndTest):
             app.wait_until_shows("Exam Result", "Total Questions: 5")
             self.assertEqual(self.server.received("POST", "/crm/api/student/exam/finish"), finishes + 1)
 
-            # "CONTINUE YOUR STUDY" has the keys: back on the subject screen, the video
-            # plays again (read at once: the demo lesson lasts four seconds).
-            app.settled("CONTINUE YOUR STUDY")
+            # "CONTINUE YOUR STUDY" (below the fold) has the keys once the page has slid in:
+            # back on the subject screen, the video plays again (read at once: the demo
+            # lesson lasts four seconds).
+            app.settled("Exam Result")
             app.key("Return")
             app.wait_for_description("Video player", "Playing", timeout=15)
             app.wait_until_shows("Start your Exam", "Linear Equations")
