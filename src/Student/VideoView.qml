@@ -91,7 +91,11 @@ FocusScope {
             size: 64
             color: "white"
         }
-        onClicked: view.player.play()
+        // The picture keeps the keys after its button is clicked (Space, F, arrows).
+        onClicked: {
+            view.forceActiveFocus()
+            view.player.play()
+        }
     }
 
     ControlBar {

@@ -238,6 +238,16 @@ class App:
         wait_for(f"{name!r} to read {description!r} (it reads {self.description(name)!r})",
                  lambda: self.description(name) == description, timeout, interval=0.1)
 
+    def refresh(self):
+        """Forgets what the client keeps of the tree: a screen covered by a pushed one
+        can otherwise still read as showing."""
+        self.accessible.clearCache()
+
+    def shows_now(self, *texts):
+        """`shows`, read afresh."""
+        self.refresh()
+        return self.shows(*texts)
+
     def names(self):
         """Every accessible name on screen, as a list of texts (hidden items left out)."""
         import pyatspi

@@ -17,8 +17,7 @@ class ExamsEndToEnd(EndToEndTest):
         app.press("Linear Equations")
         app.wait_until_shows("Start your Exam", "Video options")
         app.wait_for_description("Video player", "Paused")
-        app.press("Video player")  # the picture takes the keys
-        app.key("space")
+        app.press("Video player")  # on the large play button in its middle
         app.wait_for_description("Video player", "Playing")
 
     def choices(self, app):

@@ -26,14 +26,19 @@ class TutorialsEndToEnd(EndToEndTest):
             app.wait_until_shows("Video player", "Start your Exam", "Video options")
             app.wait_for_description("Video player", "Paused")
             self.assertTrue(self.server.received("GET", "/media/videos/lesson-101.mp4"))
-            app.press("Video player")  # the picture takes the keys
+            # The large play button in the middle of the picture plays it; the picture
+            # then has the keys: Space pauses and plays again.
+            app.press("Video player")
+            app.wait_for_description("Video player", "Playing")
+            app.key("space")
+            app.wait_for_description("Video player", "Paused")
             app.key("space")
             app.wait_for_description("Video player", "Playing")
 
             # F goes full screen (the list and the exam bar go), Esc comes back; the same
             # player goes on all along.
             app.key("f")
-            wait_for("the full-screen page", lambda: not app.shows("Start your Exam"))
+            wait_for("the full-screen page", lambda: not app.shows_now("Start your Exam"))
             self.assertTrue(app.shows("Video player"))
             app.key("Escape")
             app.wait_until_shows("Start your Exam", "Linear Equations")
@@ -42,7 +47,9 @@ class TutorialsEndToEnd(EndToEndTest):
             # The long video, saved offline on the slow route: the card shows the save's
             # progress until the notice comes; then the sheet offers to delete it.
             app.press("Working with Fractions")
-            wait_for("the long video to be current", lambda: not app.shows("Start your Exam"))
+            # No exam bar for this one; its player is ready once it has read the slow route.
+            wait_for("the long video to be current", lambda: not app.shows_now("Start your Exam"))
+            wait_for("the long video's stream", lambda: self.server.received("GET", LONG_VIDEO))
             app.wait_for_description("Video player", "Paused")
             app.press("Video options")
             app.press("Save Offline")
