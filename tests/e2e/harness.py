@@ -248,6 +248,19 @@ class App:
         self.refresh()
         return self.shows(*texts)
 
+    def activate(self, name):
+        """Presses the on-screen control named `name` as an assistive tool does: through
+        its first accessible action, no pointer involved."""
+        self.settled(name)
+        node = self._showing(name)
+        try:
+            action = node.queryAction()
+        except NotImplementedError:
+            node.clearCache()
+            action = node.queryAction()
+        if not action.doAction(0):
+            raise AssertionError(f"{name!r} refused its action")
+
     def names(self):
         """Every accessible name on screen, as a list of texts (hidden items left out)."""
         import pyatspi
@@ -309,13 +322,13 @@ class EndToEndTest(unittest.TestCase):
         cls.desktop.__exit__(None, None, None)
         shutil.rmtree(cls.folder, ignore_errors=True)
 
-    def home(self, name):
+    def home_path(self, name):
         return os.path.join(self.folder, name)
 
     def app(self, name):
         """The app started in the home `name` (kept across restarts of the same name);
         use it in a `with` block so it is stopped whatever happens."""
-        return App(APP, self.home(name), self.server).start()
+        return App(APP, self.home_path(name), self.server).start()
 
     def student(self, name="student"):
         """The app in home `name`, the seeded student signed in, the subjects shown."""

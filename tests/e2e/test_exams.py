@@ -82,7 +82,7 @@ class ExamsEndToEnd(EndToEndTest):
             app.wait_until_shows("Performance Overview", "Average Score", "Performance Trend", "C vs NYC",
                                  "Chart View")
             self.assertEqual(self.server.received("GET", "/crm/api/student/exam/history/101"), histories + 1)
-            self.assertFalse(app.shows("Save Offline"))
+            self.assertFalse(app.shows_now("Save Offline"))
 
             app.press("Chart View")
             app.wait_until_shows("List View")
@@ -96,7 +96,7 @@ class ExamsEndToEnd(EndToEndTest):
             app.press("Back")
             # The options sheet comes back over the subject screen.
             app.wait_until_shows("Save Offline", "Video AID", "Linear Equations")
-            self.assertFalse(app.shows("Performance Overview"))
+            self.assertFalse(app.shows_now("Performance Overview"))
 
 
 if __name__ == "__main__":

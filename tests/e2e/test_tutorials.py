@@ -63,13 +63,14 @@ class TutorialsEndToEnd(EndToEndTest):
             app.key("Escape")
             wait_for("the sheet to close", lambda: not app.shows("Delete offline video"))
 
-            # A document in the viewer, written into the app's own folder.
-            app.press("Linear Equations")
+            # A document in the viewer, written into the app's own folder; the card is
+            # chosen the way a screen reader does.
+            app.activate("Linear Equations")
             app.wait_until_shows("Start your Exam")
             app.press("Video options")
             app.press("Video AID")
             wait_for("the document file", lambda: "Video AID file created: " in app.console())
-            self.assertTrue(os.path.exists(os.path.join(self.home("student"), "Documents", "Kestrune",
+            self.assertTrue(os.path.exists(os.path.join(self.home_path("student"), "Documents", "Kestrune",
                                                         "lesson-101-video-aid.pdf")))
             app.wait_until_shows("Document")
             wait_for("the pages", lambda: not app.shows("Loading PDF...") and not app.shows("Failed to load PDF"))
