@@ -25,9 +25,8 @@ class PodcastsEndToEnd(EndToEndTest):
             app.wait_until_shows("Available offline")
 
             app.press("Start your Exam")
-            # Paused; the exam set-up opens over the episode, and back from it the episode
-            # stays paused.
-            app.wait_until_shows("Play")
+            # The exam set-up opens over the episode (the covered screen is not read: it may
+            # or may not still be listed as showing); back from it the episode is paused.
             try:
                 wait_for("the exam set-up", lambda: app.shows("Your test is ready"), timeout=5)
                 app.press("Back")
