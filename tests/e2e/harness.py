@@ -138,7 +138,9 @@ class App:
     def _find_application(self):
         import pyatspi  # imported late: it connects to the bus set up by Desktop
         if self.process.poll() is not None:
-            raise AssertionError(f"the app exited with {self.process.returncode}")
+            self.log.flush()
+            tail = "\n".join(self.console().splitlines()[-20:])
+            raise AssertionError(f"the app exited with {self.process.returncode}; it printed last:\n{tail}")
         for application in pyatspi.Registry.getDesktop(0):
             if application is not None and application.get_process_id() == self.process.pid:
                 return application
@@ -297,7 +299,6 @@ class App:
     @staticmethod
     def key(*keys):
         subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
-
 
 
 class EndToEndTest(unittest.TestCase):
