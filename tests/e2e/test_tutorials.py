@@ -1,6 +1,6 @@
 """The tutorials of a subject as a student uses them: play a video, full screen and
-back, save a long one offline while its progress shows, open a document, and play the
-saved copy offline after a restart."""
+back, save a long one offline while its progress shows, open both documents, and play
+the saved copy offline after a restart."""
 
 import os
 
@@ -72,6 +72,17 @@ class TutorialsEndToEnd(EndToEndTest):
             wait_for("the document file", lambda: "Video AID file created: " in app.console())
             self.assertTrue(os.path.exists(os.path.join(self.home_path("student"), "Documents", "Kestrune",
                                                         "lesson-101-video-aid.pdf")))
+            app.wait_until_shows("Document")
+            wait_for("the pages", lambda: not app.shows("Loading PDF...") and not app.shows("Failed to load PDF"))
+
+            # Back on the subject screen, the other document.
+            app.press("Back")
+            app.wait_until_shows("Start your Exam")
+            app.press("Video options")
+            app.press("Resource Guide")
+            wait_for("the guide's file", lambda: "Resource Guide file created: " in app.console())
+            self.assertTrue(os.path.exists(os.path.join(self.home_path("student"), "Documents", "Kestrune",
+                                                        "lesson-101-resource-guide.pdf")))
             app.wait_until_shows("Document")
             wait_for("the pages", lambda: not app.shows("Loading PDF...") and not app.shows("Failed to load PDF"))
 
