@@ -107,7 +107,7 @@ Item {
 
             Text {
                 objectName: "timeText"
-                text: bar.controls.formatDuration(bar.player ? bar.player.position : 0) + " / " + bar.controls.formatDuration(bar.player ? bar.player.duration : 0)
+                text: bar.controls ? bar.controls.formatDuration(bar.player ? bar.player.position : 0) + " / " + bar.controls.formatDuration(bar.player ? bar.player.duration : 0) : ""
                 color: "white"
                 font.pixelSize: bar.fullScreen ? 14 : 12
             }
@@ -118,11 +118,12 @@ Item {
 
             AppBarButton {
                 objectName: "muteButton"
-                iconName: bar.controls.volumeIcon
-                tip: bar.controls.volume > 0 ? qsTr("Mute") : qsTr("Unmute")
+                iconName: bar.controls ? bar.controls.volumeIcon : "volume_up"
+                tip: !bar.controls || bar.controls.volume > 0 ? qsTr("Mute") : qsTr("Unmute")
                 focusPolicy: Qt.NoFocus
                 iconSize: bar.fullScreen ? 28 : 24
-                onClicked: bar.controls.toggleMute()
+                onClicked: if (bar.controls)
+                    bar.controls.toggleMute()
             }
 
             Slider {
@@ -131,10 +132,11 @@ Item {
                 Layout.preferredWidth: bar.fullScreen ? 100 : 60
                 from: 0
                 to: 1
-                value: bar.controls.volume
+                value: bar.controls ? bar.controls.volume : 1
                 focusPolicy: Qt.NoFocus
                 Accessible.name: qsTr("Volume")
-                onMoved: bar.controls.volume = value
+                onMoved: if (bar.controls)
+                    bar.controls.volume = value
                 readonly property real thumbRadius: bar.fullScreen ? 8 : 6
                 background: Rectangle {
                     x: volumeSlider.leftPadding
@@ -164,7 +166,7 @@ Item {
 
             AppBarButton {
                 objectName: "fullScreenButton"
-                iconName: bar.fullScreen || bar.subject.isFullScreen ? "fullscreen_exit" : "fullscreen"
+                iconName: bar.fullScreen || (bar.subject && bar.subject.isFullScreen) ? "fullscreen_exit" : "fullscreen"
                 tip: bar.fullScreen ? qsTr("Exit full screen") : qsTr("Full screen")
                 focusPolicy: Qt.NoFocus
                 iconSize: bar.fullScreen ? 28 : 24

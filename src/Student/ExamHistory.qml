@@ -216,6 +216,8 @@ Page {
             Label {
                 text: history.viewLabel
                 font.bold: true
+                // The switch beside it carries the same name.
+                Accessible.ignored: true
             }
 
             Switch {

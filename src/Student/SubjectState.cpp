@@ -373,8 +373,10 @@ void SubjectState::chooseOption(const QString &action)
     else if (action == QLatin1String("history") && examBarVisible()) {
         Analytics::send(QStringLiteral("CHECK_EXAM_HISTORY"), currentEventFields());
         // The sheet stays open underneath; it is hidden while the history is on top.
-        Navigator::instance()->push(
-            QStringLiteral("ExamHistory"), { { QStringLiteral("tutorialId"), m_sheetTutorialId } });
+        // The id goes as its text: a number passed through QML comes back as a double,
+        // and 101 would be asked for as "101.0".
+        Navigator::instance()->push(QStringLiteral("ExamHistory"),
+            { { QStringLiteral("tutorialId"), JsonText::of(m_sheetTutorialId) } });
     }
 }
 

@@ -6,7 +6,8 @@ import Kestrune
 // One tutorial of the list. The current card is light purple with a purple border, a
 // pause mark, the "NOW" badge and its options button; a card whose video is saved
 // offline has a green border and mark. A save under way shows as a bar along the bottom.
-// Enter plays the tutorial; the options button is reached with Tab.
+// A click anywhere on the card, Enter, Space or an assistive tool's press plays the
+// tutorial; the options button is reached with Tab.
 FocusScope {
     id: card
     property var record: ({})
@@ -30,6 +31,7 @@ FocusScope {
     Keys.onReturnPressed: card.tapped()
     Keys.onEnterPressed: card.tapped()
     Keys.onSpacePressed: card.tapped()
+    Accessible.onPressAction: card.tapped()
 
     Rectangle {
         id: frame
@@ -38,6 +40,15 @@ FocusScope {
         color: card.current ? "#F3E5F5" : "white"
         border.width: card.activeFocus ? 3 : card.current ? 2 : card.cached ? 1 : 0
         border.color: card.activeFocus ? StyleConfig.amber : card.current ? card.purple : "#4CAF50"
+
+        // The whole card answers a click, not only its picture and title; the options
+        // button above it takes its own.
+        MouseArea {
+            objectName: "cardArea"
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: card.tapped()
+        }
 
         // A raised look: the current card sits higher.
         Rectangle {
@@ -109,12 +120,6 @@ FocusScope {
                         font.bold: true
                     }
                 }
-
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: card.tapped()
-                }
             }
 
             ColumnLayout {
@@ -130,12 +135,6 @@ FocusScope {
                     font.weight: Font.DemiBold
                     color: card.current ? card.purple : "#212121"
                     elide: Text.ElideRight
-
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: card.tapped()
-                    }
                 }
 
                 Label {

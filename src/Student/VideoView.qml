@@ -22,6 +22,8 @@ FocusScope {
     activeFocusOnTab: true
     Accessible.role: Accessible.Animation
     Accessible.name: qsTr("Video player")
+    // Read out with the name, and read by the end-to-end tests.
+    Accessible.description: !ready ? qsTr("Loading") : player.playing ? qsTr("Playing") : qsTr("Paused")
 
     Keys.onSpacePressed: if (view.player)
         view.player.togglePlay()
@@ -89,7 +91,11 @@ FocusScope {
             size: 64
             color: "white"
         }
-        onClicked: view.player.play()
+        // The picture keeps the keys after its button is clicked (Space, F, arrows).
+        onClicked: {
+            view.forceActiveFocus()
+            view.player.play()
+        }
     }
 
     ControlBar {

@@ -125,6 +125,26 @@ private slots:
             QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Exam Not Available"));
     }
 
+    // The history gets the id as text: a number that went through QML as a double would
+    // be asked for as "7.0".
+    void historyGetsTheTutorialIdAsText()
+    {
+        ApiTestRig rig;
+        auto state = loaded(rig);
+        QVERIFY(state);
+        state->handleVideoTap(0);
+        state->videoOption(0);
+        QSignalSpy pushes(Navigator::instance(), &Navigator::pushRequested);
+        state->chooseOption(QStringLiteral("history"));
+        QTRY_COMPARE(pushes.size(), 1);
+        QVERIFY(pushes.at(0).at(0).toUrl().toString().endsWith(QLatin1String("/ExamHistory.qml")));
+        const QVariant id = pushes.at(0).at(1).toMap().value(QStringLiteral("tutorialId"));
+        QCOMPARE(id.typeId(), QMetaType::QString);
+        QCOMPARE(id.toString(), QStringLiteral("7"));
+        // Still open underneath: the screen hides it while the history is on top.
+        QVERIFY(state->sheetOpen());
+    }
+
     void listHeldForTheVisitAndEventsSent()
     {
         ApiTestRig rig;

@@ -4,10 +4,17 @@ accessibility tree (AT-SPI), as an assistive tool would see it."""
 
 import os
 import re
+import shutil
 import signal
 import subprocess
+import sys
+import tempfile
 import threading
 import time
+import unittest
+
+# Each test_NAME.py is started as: python3 test_NAME.py APP_BINARY SERVER_BINARY SEED_JSON
+APP, SERVER, SEED = (sys.argv[1:4] + [""] * 3)[:3]
 
 
 def wait_for(what, predicate, timeout=30.0, interval=0.2):
@@ -110,6 +117,12 @@ class App:
                        "chatApiKey=e2e-key\n"
                        f"chatCompletionsUrl={server.origin}/v1/chat/completions\n")
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
     def start(self):
         env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                    XDG_CACHE_HOME=os.path.join(self.home, "cache"), XDG_DATA_HOME=os.path.join(self.home, "data"),
@@ -125,7 +138,9 @@ class App:
     def _find_application(self):
         import pyatspi  # imported late: it connects to the bus set up by Desktop
         if self.process.poll() is not None:
-            raise AssertionError(f"the app exited with {self.process.returncode}")
+            self.log.flush()
+            tail = "\n".join(self.console().splitlines()[-20:])
+            raise AssertionError(f"the app exited with {self.process.returncode}; it printed last:\n{tail}")
         for application in pyatspi.Registry.getDesktop(0):
             if application is not None and application.get_process_id() == self.process.pid:
                 return application
@@ -136,6 +151,20 @@ class App:
             self.process.terminate()
             self.process.wait(10)
         self.log.close()
+
+    def console(self):
+        """What the app has printed so far (its notices and diagnostics)."""
+        with open(os.path.join(self.home, "app.log")) as file:
+            return file.read()
+
+    def sign_in(self, email, password):
+        """Signs in from the sign-in screen with the keyboard."""
+        self.wait_until_shows("Enter Your Email or ID", "SIGN IN")
+        self.type(email)
+        self.key("Tab")
+        self.type(password)
+        self.key("Return")
+        return self
 
     def _showing(self, name):
         """The first on-screen accessible named exactly `name`, or None."""
@@ -159,6 +188,19 @@ class App:
 
         return walk(self.accessible)
 
+    @staticmethod
+    def _extents(node):
+        """The box of `node` on the desktop."""
+        import pyatspi
+        try:
+            component = node.queryComponent()
+        except NotImplementedError:
+            # A control first seen with an empty box (inside a hidden block) is listed
+            # without a component; that list is kept by the client, so ask afresh.
+            node.clearCache()
+            component = node.queryComponent()
+        return component.getExtents(pyatspi.DESKTOP_COORDS)
+
     def settled(self, name):
         """Waits until the on-screen control named `name` has stopped moving (sheets slide
         and dialogs grow in) and returns its box on the desktop."""
@@ -168,9 +210,9 @@ class App:
             # Found anew each time: a list that is built again replaces the control.
             node = wait_for(f"a control named {name!r}", lambda: self._showing(name))
             try:
-                first = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                first = self._extents(node)
                 time.sleep(0.15)
-                second = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                second = self._extents(node)
             except Exception:  # gone between the look-up and the question
                 return None
             same = (first.x, first.y, first.width, first.height) == (second.x, second.y, second.width, second.height)
@@ -184,6 +226,42 @@ class App:
         box = self.settled(name)
         subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
                         "click", "1"], check=True)
+
+    def description(self, name):
+        """The accessible description of the on-screen control named `name` ("" when none
+        is on screen)."""
+        node = self._showing(name)
+        try:
+            return node.description if node is not None else ""
+        except Exception:  # gone between the look-up and the question
+            return ""
+
+    def wait_for_description(self, name, description, timeout=30.0):
+        wait_for(f"{name!r} to read {description!r} (it reads {self.description(name)!r})",
+                 lambda: self.description(name) == description, timeout, interval=0.1)
+
+    def refresh(self):
+        """Forgets what the client keeps of the tree: a screen covered by a pushed one
+        can otherwise still read as showing."""
+        self.accessible.clearCache()
+
+    def shows_now(self, *texts):
+        """`shows`, read afresh."""
+        self.refresh()
+        return self.shows(*texts)
+
+    def activate(self, name):
+        """Presses the on-screen control named `name` as an assistive tool does: through
+        its first accessible action, no pointer involved."""
+        self.settled(name)
+        node = self._showing(name)
+        try:
+            action = node.queryAction()
+        except NotImplementedError:
+            node.clearCache()
+            action = node.queryAction()
+        if not action.doAction(0):
+            raise AssertionError(f"{name!r} refused its action")
 
     def names(self):
         """Every accessible name on screen, as a list of texts (hidden items left out)."""
@@ -222,3 +300,48 @@ class App:
     def key(*keys):
         subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
 
+
+class EndToEndTest(unittest.TestCase):
+    """A test class with one private desktop and one demo server for all its tests; each
+    test starts the app in a home of its own (see `app`)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="kestrune-e2e-")
+        cls.desktop = Desktop().__enter__()
+        try:
+            cls.server = DemoServer(SERVER, SEED, os.path.join(cls.folder, "server"))
+        except BaseException:
+            cls.desktop.__exit__(None, None, None)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        if os.environ.get("KESTRUNE_E2E_SERVER_LOG"):  # for a look at what the server was asked
+            print("\n".join(cls.server.lines), file=sys.stderr)
+        cls.server.stop()
+        cls.desktop.__exit__(None, None, None)
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def home_path(self, name):
+        return os.path.join(self.folder, name)
+
+    def app(self, name):
+        """The app started in the home `name` (kept across restarts of the same name);
+        use it in a `with` block so it is stopped whatever happens."""
+        return App(APP, self.home_path(name), self.server).start()
+
+    def student(self, name="student"):
+        """The app in home `name`, the seeded student signed in, the subjects shown."""
+        app = self.app(name)
+        try:
+            app.sign_in("student@kestrune.test", "student123")
+            app.wait_until_shows("Subjects", "Mathematics")
+        except BaseException:
+            app.stop()
+            raise
+        return app
+
+
+def main():
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,41 +1,20 @@
 """Signing in as a user would: with the keyboard, against the demo school server,
 checked through what the server received and what the window shows."""
 
-import os
-import shutil
-import sys
-import tempfile
-import unittest
-
-from harness import App, DemoServer, Desktop, wait_for
-
-APP, SERVER, SEED = sys.argv[1:4]
+from harness import EndToEndTest, main, wait_for
 
 
-class AccountsEndToEnd(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="kestrune-e2e-")
-        cls.desktop = Desktop().__enter__()
-        cls.server = DemoServer(SERVER, SEED, os.path.join(cls.folder, "server"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        cls.desktop.__exit__(None, None, None)
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
+class AccountsEndToEnd(EndToEndTest):
     def sign_in(self, home, email, password):
-        app = App(APP, home, self.server).start()
-        app.wait_until_shows("Enter Your Email or ID", "SIGN IN")
-        app.type(email)
-        app.key("Tab")
-        app.type(password)
-        app.key("Return")
-        return app
+        app = self.app(home)
+        try:
+            return app.sign_in(email, password)
+        except BaseException:
+            app.stop()
+            raise
 
     def test_student_reaches_the_subjects_and_a_restart_goes_straight_there(self):
-        home = os.path.join(self.folder, "student")
+        home = "student"
         sign_ins = self.server.received("POST", "/crm/api/sign-in")
         app = self.sign_in(home, "student@kestrune.test", "student123")
         try:
@@ -46,7 +25,7 @@ class AccountsEndToEnd(unittest.TestCase):
         finally:
             app.stop()
 
-        app = App(APP, home, self.server).start()
+        app = self.app(home)
         try:
             app.wait_until_shows("Subjects", "Mathematics")
             self.assertFalse(app.shows("SIGN IN"))
@@ -55,7 +34,7 @@ class AccountsEndToEnd(unittest.TestCase):
             app.stop()
 
     def test_student_reads_from_cache_offline_and_signs_out(self):
-        home = os.path.join(self.folder, "offline")
+        home = "offline"
         app = self.sign_in(home, "student@kestrune.test", "student123")
         try:
             app.wait_until_shows("Mathematics")
@@ -78,14 +57,14 @@ class AccountsEndToEnd(unittest.TestCase):
             self.server.set_offline(False)
             app.stop()
 
-        app = App(APP, home, self.server).start()
+        app = self.app(home)
         try:
             app.wait_until_shows("SIGN IN")
         finally:
             app.stop()
 
     def test_parent_reaches_the_parent_home(self):
-        app = self.sign_in(os.path.join(self.folder, "parent"), "parent@kestrune.test", "parent123")
+        app = self.sign_in("parent", "parent@kestrune.test", "parent123")
         try:
             app.wait_until_shows("Dashboard")
             self.assertFalse(app.shows("Live Classes"))
@@ -93,7 +72,7 @@ class AccountsEndToEnd(unittest.TestCase):
             app.stop()
 
     def test_wrong_password_shows_the_refusal_and_stays(self):
-        app = self.sign_in(os.path.join(self.folder, "refused"), "student@kestrune.test", "wrong-password")
+        app = self.sign_in("refused", "student@kestrune.test", "wrong-password")
         try:
             app.wait_until_shows("Authentication Error",
                                  "The email/ID or password you entered is incorrect. Please try again.")
@@ -106,4 +85,4 @@ class AccountsEndToEnd(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

@@ -2,51 +2,27 @@
 mouse, against the demo school server, checked through what the server received and
 what the window shows."""
 
-import os
-import shutil
-import sys
-import tempfile
-import unittest
-
-from harness import App, DemoServer, Desktop, wait_for
-
-APP, SERVER, SEED = sys.argv[1:4]
+from harness import EndToEndTest, main, wait_for
 
 
-class ParentEndToEnd(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="kestrune-e2e-parent-")
-        cls.desktop = Desktop().__enter__()
-        cls.server = DemoServer(SERVER, SEED, os.path.join(cls.folder, "server"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        cls.desktop.__exit__(None, None, None)
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
+class ParentEndToEnd(EndToEndTest):
     def sign_in(self, home):
         self.home = home
-        app = App(APP, home, self.server).start()
-        app.wait_until_shows("Enter Your Email or ID", "SIGN IN")
-        app.type("parent@kestrune.test")
-        app.key("Tab")
-        app.type("parent123")
-        app.key("Return")
-        return app
+        app = self.app(home)
+        try:
+            return app.sign_in("parent@kestrune.test", "parent123")
+        except BaseException:
+            app.stop()
+            raise
 
     def dashboard_shows_after_a_restart(self, home, *texts):
         """A fresh start goes straight to the dashboard, read through a fresh accessibility
         tree (a replaced screen can linger in the old one's cache)."""
-        app = App(APP, home, self.server).start()
-        try:
+        with self.app(home) as app:
             app.wait_until_shows("Dashboard", *texts)
-        finally:
-            app.stop()
 
     def test_free_enrolment_lands_on_a_fresh_dashboard_with_the_new_subscription(self):
-        app = self.sign_in(os.path.join(self.folder, "free"))
+        app = self.sign_in("free")
         try:
             app.wait_until_shows("Dashboard", "Tobi Okafor", "Amara Okafor")
             # A child's exam log, and back.
@@ -90,19 +66,12 @@ class ParentEndToEnd(unittest.TestCase):
         self.dashboard_shows_after_a_restart(self.home, "Noor Okafor", "Grade 8")
 
         # The new child can sign in with the account the form made.
-        student = App(APP, os.path.join(self.folder, "noor"), self.server).start()
-        try:
-            student.wait_until_shows("Enter Your Email or ID", "SIGN IN")
-            student.type("KS-3001")
-            student.key("Tab")
-            student.type("noor-pass-1")
-            student.key("Return")
+        with self.app("noor") as student:
+            student.sign_in("KS-3001", "noor-pass-1")
             student.wait_until_shows("Subjects", "Podcasts")
-        finally:
-            student.stop()
 
     def test_an_amount_due_is_told_and_leads_back_to_the_dashboard(self):
-        app = self.sign_in(os.path.join(self.folder, "half"))
+        app = self.sign_in("half")
         try:
             app.wait_until_shows("Dashboard", "Tobi Okafor")
             purchases = self.server.received("POST", "/crm/api/parent/purchase-membership")
@@ -134,4 +103,4 @@ class ParentEndToEnd(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

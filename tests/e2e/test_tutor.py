@@ -2,39 +2,14 @@
 question, answered by the demo server's chat stand-in with math shown in the conversation."""
 
 import os
-import shutil
-import sys
-import tempfile
 import time
-import unittest
 
-from harness import App, DemoServer, Desktop, wait_for
-
-APP, SERVER, SEED = sys.argv[1:4]
+from harness import EndToEndTest, main
 
 
-class TutorEndToEnd(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="kestrune-e2e-tutor-")
-        cls.desktop = Desktop().__enter__()
-        cls.server = DemoServer(SERVER, SEED, os.path.join(cls.folder, "server"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        cls.desktop.__exit__(None, None, None)
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
+class TutorEndToEnd(EndToEndTest):
     def test_typed_and_photo_questions_get_answers_with_math(self):
-        home = os.path.join(self.folder, "student")
-        app = App(APP, home, self.server).start()
-        try:
-            app.wait_until_shows("Enter Your Email or ID", "SIGN IN")
-            app.type("student@kestrune.test")
-            app.key("Tab")
-            app.type("student123")
-            app.key("Return")
+        with self.student() as app:
             app.wait_until_shows("Live Classes")
             app.press("Live Classes")
             app.wait_until_shows("Lumeno - Live Teacher", "How can I help you today?")
@@ -55,9 +30,7 @@ class TutorEndToEnd(unittest.TestCase):
             app.wait_until_shows("I looked at your picture")
             self.assertEqual(self.server.received("POST", "/crm/api/upload_temp_image"), 1)
             self.assertEqual(self.server.received("POST", "/v1/chat/completions"), 2)
-        finally:
-            app.stop()
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1])
+    main()

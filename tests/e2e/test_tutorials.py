@@ -1,86 +1,102 @@
 """The tutorials of a subject as a student uses them: play a video, full screen and
-back, save it offline, play the saved copy offline after a restart, open a document."""
+back, save a long one offline while its progress shows, open both documents, and play
+the saved copy offline after a restart."""
 
 import os
-import shutil
-import sys
-import tempfile
-import unittest
 
-from harness import App, DemoServer, Desktop, wait_for
+from harness import EndToEndTest, main, wait_for
 
-APP, SERVER, SEED = sys.argv[1:4]
+LONG_VIDEO = "/throttled/videos/lesson-104-long.mp4"
 
 
-class TutorialsEndToEnd(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="kestrune-e2e-")
-        cls.desktop = Desktop().__enter__()
-        cls.server = DemoServer(SERVER, SEED, os.path.join(cls.folder, "server"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        cls.desktop.__exit__(None, None, None)
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
-    def log(self, home):
-        with open(os.path.join(home, "app.log")) as file:
-            return file.read()
-
+class TutorialsEndToEnd(EndToEndTest):
     def open_maths(self, app):
         app.wait_until_shows("Mathematics")
         app.press("Mathematics")
-        app.wait_until_shows("Available Tutorials", "Linear Equations", "Quadratic Equations")
+        app.wait_until_shows("Available Tutorials", "Linear Equations", "Working with Fractions")
 
-    def test_play_save_offline_and_open_a_document(self):
-        home = os.path.join(self.folder, "student")
-        app = App(APP, home, self.server).start()
-        try:
-            app.wait_until_shows("Enter Your Email or ID", "SIGN IN")
-            app.type("student@kestrune.test")
-            app.key("Tab")
-            app.type("student123")
-            app.key("Return")
+    def test_play_full_screen_save_offline_and_open_a_document(self):
+        with self.student() as app:
             self.open_maths(app)
             self.assertTrue(self.server.received("GET", "/crm/api/student/tutorials/1"))
 
+            # A click on the card (its middle, away from the title) plays it: prepared and
+            # waiting, with the exam bar and the card's options.
             app.press("Linear Equations")
             app.wait_until_shows("Video player", "Start your Exam", "Video options")
-            app.press("Full screen")
-            app.wait_until_shows("Exit full screen")
-            app.key("Escape")
-            wait_for("the windowed player", lambda: app.shows("Full screen") and not app.shows("Exit full screen"))
+            app.wait_for_description("Video player", "Paused")
+            self.assertTrue(self.server.received("GET", "/media/videos/lesson-101.mp4"))
+            # The large play button in the middle of the picture plays it; the picture
+            # then has the keys: Space pauses and plays again.
+            app.press("Video player")
+            app.wait_for_description("Video player", "Playing")
+            app.key("space")
+            app.wait_for_description("Video player", "Paused")
+            app.key("space")
+            app.wait_for_description("Video player", "Playing")
 
+            # F goes full screen (the list and the exam bar go), Esc comes back; the same
+            # player goes on all along.
+            app.key("f")
+            wait_for("the full-screen page", lambda: not app.shows_now("Start your Exam"))
+            self.assertTrue(app.shows("Video player"))
+            app.key("Escape")
+            app.wait_until_shows("Start your Exam", "Linear Equations")
+            self.assertFalse("TypeError" in app.console())
+
+            # The long video, saved offline on the slow route: the card shows the save's
+            # progress until the notice comes; then the sheet offers to delete it.
+            app.press("Working with Fractions")
+            # No exam bar for this one; its player is ready once it has read the slow route.
+            wait_for("the long video to be current", lambda: not app.shows_now("Start your Exam"))
+            wait_for("the long video's stream", lambda: self.server.received("GET", LONG_VIDEO))
+            app.wait_for_description("Video player", "Paused")
             app.press("Video options")
             app.press("Save Offline")
-            wait_for("the saved video", lambda: "SUCCESS: Video saved is now available offline" in self.log(home))
-            self.assertTrue(self.server.received("GET", "/media/videos/lesson-101.mp4"))
-
+            app.wait_until_shows("Saving offline")
+            wait_for("the saved video", lambda: "SUCCESS: Video saved is now available offline" in app.console(),
+                     timeout=120)
+            self.assertTrue(self.server.received("GET", LONG_VIDEO))
+            wait_for("the progress to go", lambda: not app.shows("Saving offline"))
             app.press("Video options")
             app.wait_until_shows("Delete offline video", "Video AID")
-            app.press("Video AID")
-            app.wait_until_shows("Document")
-            wait_for("the document file", lambda: "Video AID file created: " in self.log(home))
-            self.assertTrue(os.path.exists(os.path.join(home, "Documents", "Kestrune", "lesson-101-video-aid.pdf")))
-            wait_for("the pages", lambda: not app.shows("Loading PDF...") and not app.shows("Failed to load PDF"))
-        finally:
-            app.stop()
+            app.key("Escape")
+            wait_for("the sheet to close", lambda: not app.shows("Delete offline video"))
 
+            # A document in the viewer, written into the app's own folder; the card is
+            # chosen the way a screen reader does.
+            app.activate("Linear Equations")
+            app.wait_until_shows("Start your Exam")
+            app.press("Video options")
+            app.press("Video AID")
+            wait_for("the document file", lambda: "Video AID file created: " in app.console())
+            self.assertTrue(os.path.exists(os.path.join(self.home_path("student"), "Documents", "Kestrune",
+                                                        "lesson-101-video-aid.pdf")))
+            app.wait_until_shows("Document")
+            wait_for("the pages", lambda: not app.shows("Loading PDF...") and not app.shows("Failed to load PDF"))
+
+            # Back on the subject screen, the other document.
+            app.press("Back")
+            app.wait_until_shows("Start your Exam")
+            app.press("Video options")
+            app.press("Resource Guide")
+            wait_for("the guide's file", lambda: "Resource Guide file created: " in app.console())
+            self.assertTrue(os.path.exists(os.path.join(self.home_path("student"), "Documents", "Kestrune",
+                                                        "lesson-101-resource-guide.pdf")))
+            app.wait_until_shows("Document")
+            wait_for("the pages", lambda: not app.shows("Loading PDF...") and not app.shows("Failed to load PDF"))
+
+        # Offline after a restart: the saved copy plays, nothing is fetched.
         self.server.set_offline(True)
-        app = App(APP, home, self.server).start()
-        try:
+        self.addCleanup(self.server.set_offline, False)
+        with self.app("student") as app:
             self.open_maths(app)
-            videos = self.server.received("GET", "/media/videos/lesson-101.mp4")
-            app.press("Linear Equations")
-            # The exam bar comes with the player, which is ready only with the saved copy.
-            app.wait_until_shows("Video player", "Start your Exam")
-            self.assertEqual(self.server.received("GET", "/media/videos/lesson-101.mp4"), videos)
-        finally:
-            self.server.set_offline(False)
-            app.stop()
+            videos = self.server.received("GET", LONG_VIDEO)
+            app.press("Working with Fractions")
+            app.wait_until_shows("Video player")
+            app.wait_for_description("Video player", "Paused")
+            self.assertEqual(self.server.received("GET", LONG_VIDEO), videos)
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

@@ -53,10 +53,12 @@ private slots:
         open(route, argumentsOf(route));
     }
 
-    // Opened only over a subject screen, whose player it shows; a bare subject has no player
-    // yet for its controls to read, so only that the page is made is checked.
+    // Opened only over a subject screen, whose player it shows; over a subject that has not
+    // played yet there is no player, and the page and its controls read none without a word.
     void fullScreenPageOpensOverASubject()
     {
+        QTest::failOnWarning(QRegularExpression(
+            QStringLiteral("Error|is not defined|non-existent|Unable to assign|of null|undefined")));
         SubjectState subject;
         open(QStringLiteral("/fullscreen"), { { QStringLiteral("subject"), QVariant::fromValue(&subject) } });
     }
