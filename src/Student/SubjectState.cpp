@@ -22,6 +22,11 @@ namespace {
 
 const QString isCachedKey = QStringLiteral("isCached");
 
+QString videoUrlOf(const QVariantMap &record)
+{
+    return TutorialApi::text(record, QStringLiteral("video_url"));
+}
+
 QVariantMap row(const QString &action, const QString &title, const QString &subtitle, const QString &icon,
     const QString &color, const QString &background)
 {
@@ -138,15 +143,17 @@ QCoro::Task<QVariantList> SubjectState::getSubjectList()
         RestClient::error(list.refusal);
         co_return QVariantList();
     }
+    const QSet<QString> cached = cachedVideos(list.records);
     QVariantList records;
+    records.reserve(list.records.size());
     for (const QVariant &value : list.records) {
         QVariantMap record = value.toMap();
-        record.insert(isCachedKey, isUrlCached(TutorialApi::text(record, QStringLiteral("video_url"))));
+        record.insert(isCachedKey, cached.contains(videoUrlOf(record)));
         records << record;
     }
     if (self) {
         self->m_records = records;
-        self->refreshCachedFlags();
+        self->setCachedFlags(cached);
         emit self->currentTutorialIdChanged();
     }
     co_return records;
@@ -167,11 +174,31 @@ QVariantMap SubjectState::recordAt(int index) const
     return index >= 0 && index < list.size() ? list.at(index).toMap() : QVariantMap();
 }
 
+QSet<QString> SubjectState::cachedVideos(const QVariantList &records)
+{
+    QStringList urls;
+    urls.reserve(records.size());
+    for (const QVariant &record : records)
+        urls << videoUrlOf(record.toMap());
+    try {
+        return FileCache::instance().cachedAmong(urls);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 void SubjectState::refreshCachedFlags()
 {
+    setCachedFlags(cachedVideos(records()));
+}
+
+void SubjectState::setCachedFlags(const QSet<QString> &cached)
+{
+    const QVariantList list = records();
     QVariantList flags;
-    for (const QVariant &record : records())
-        flags << isUrlCached(TutorialApi::text(record.toMap(), QStringLiteral("video_url")));
+    flags.reserve(list.size());
+    for (const QVariant &record : list)
+        flags << cached.contains(videoUrlOf(record.toMap()));
     m_cachedFlags = flags;
     emit cachedFlagsChanged();
     if (m_sheetOpen) {

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -116,7 +117,10 @@ signals:
 
 private:
     QVariantMap recordAt(int index) const;
+    // The video URLs of `records` that the file cache holds, from one look-up.
+    static QSet<QString> cachedVideos(const QVariantList &records);
     void refreshCachedFlags();
+    void setCachedFlags(const QSet<QString> &cached);
     void openSheet(bool cached, const QString &videoUrl, const QVariant &tutorialId);
     void buildSheetRows();
     FormFields currentEventFields() const;
