@@ -96,16 +96,7 @@ QByteArray tutorialList(int count, const QString &mediaBase)
 double firstFrameMs(qint64 subjectId, int count, double *loadedMs)
 {
     QQmlApplicationEngine engine;
-    TestQml::prepare(engine);
-    engine.loadData(R"(
-        import QtQuick
-        import QtQuick.Controls
-        ApplicationWindow {
-            width: 1000; height: 700; visible: true
-            function open(url, args) { return stack.push(url, args) }
-            StackView { id: stack; anchors.fill: parent }
-        })");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *window = TestQml::show(engine);
     if (!window)
         return -1;
     // A first frame of the empty window, so that only the screen is measured.
@@ -142,7 +133,7 @@ double firstFrameMs(qint64 subjectId, int count, double *loadedMs)
                 doneAt = timer.nsecsElapsed();
         },
         Qt::DirectConnection);
-    auto *state = screen->findChild<SubjectState *>();
+    auto *state = TestQml::stateOf<SubjectState>(window);
     if (!state)
         return -1;
     qint64 loadedAt = -1;

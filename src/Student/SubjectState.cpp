@@ -24,7 +24,7 @@ const QString isCachedKey = QStringLiteral("isCached");
 
 QString videoUrlOf(const QVariantMap &record)
 {
-    return TutorialApi::text(record, QStringLiteral("video_url"));
+    return TutorialListModel::videoUrlOf(record);
 }
 
 QVariantMap row(const QString &action, const QString &title, const QString &subtitle, const QString &icon,
@@ -63,7 +63,10 @@ DocumentRow documentRow(bool guide)
 } // namespace
 
 SubjectState::SubjectState(QObject *parent)
-    : QObject(parent), m_fetch(new Fetch(this)), m_controls(new VideoControls(this))
+    : QObject(parent),
+      m_fetch(new Fetch(this)),
+      m_cards(new TutorialListModel(this)),
+      m_controls(new VideoControls(this))
 {
     connect(m_controls, &VideoControls::volumeChanged, this, &SubjectState::applyVolume);
     DownloadManager *downloads = DownloadManager::instance();
@@ -91,15 +94,6 @@ void SubjectState::setCourse(const Course &course)
 bool SubjectState::examBarVisible() const
 {
     return m_currentTutorial && TutorialApi::hasExam(*m_currentTutorial);
-}
-
-int SubjectState::currentIndex() const
-{
-    const QVariantList list = records();
-    for (int i = 0; i < list.size(); ++i)
-        if (TutorialApi::isCurrent(list.at(i).toMap(), m_currentTutorialId))
-            return i;
-    return -1;
 }
 
 void SubjectState::setVideoSurface(QObject *surface)
@@ -153,7 +147,8 @@ QCoro::Task<QVariantList> SubjectState::getSubjectList()
     }
     if (self) {
         self->m_records = records;
-        self->setCachedFlags(cached);
+        self->m_cards->setRecords(records, cached);
+        emit self->cachedFlagsChanged();
         emit self->currentTutorialIdChanged();
     }
     co_return records;
@@ -194,12 +189,7 @@ void SubjectState::refreshCachedFlags()
 
 void SubjectState::setCachedFlags(const QSet<QString> &cached)
 {
-    const QVariantList list = records();
-    QVariantList flags;
-    flags.reserve(list.size());
-    for (const QVariant &record : list)
-        flags << cached.contains(videoUrlOf(record.toMap()));
-    m_cachedFlags = flags;
+    m_cards->setCachedVideos(cached);
     emit cachedFlagsChanged();
     if (m_sheetOpen) {
         m_sheetCached = isUrlCached(m_sheetVideoUrl);
@@ -275,6 +265,7 @@ void SubjectState::onPrepared(TutorialPlayer *player)
         const QString id = TutorialApi::idText(*m_currentTutorial);
         if (!id.isEmpty() && id != m_currentTutorialId) {
             m_currentTutorialId = id;
+            m_cards->setCurrentId(id);
             emit currentTutorialIdChanged();
         }
     }
