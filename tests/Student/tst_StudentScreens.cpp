@@ -46,7 +46,7 @@ private slots:
         server.respond(
             QStringLiteral("/crm/api/student/feedback"), ScriptedResponse::json(R"({"status":"success"})"));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = show(
+        QQuickWindow *window = TestQml::show(
             engine, QStringLiteral("Student/FeedbackController"), QStringLiteral("record: { id: 42 }"));
         QVERIFY(window);
         QQuickItem *field = nullptr;
