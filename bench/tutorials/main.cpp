@@ -12,6 +12,7 @@
 #include "Library/DownloadManager.h"
 #include "Library/FileCache.h"
 #include "Library/RestClient.h"
+#include "SchoolThread.h"
 #include "Service/Course.h"
 #include "StreamingServer.h"
 #include "Student/SubjectState.h"
@@ -43,39 +44,6 @@ qint64 currentRssKb()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     return -1;
 }
-
-// The school on loopback, on a thread of its own so that serving the answer does not
-// count as the screen's work (a real server is on another machine).
-class SchoolThread {
-public:
-    SchoolThread()
-    {
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        inThread([this] { m_server = new TestHttpServer; });
-    }
-    ~SchoolThread()
-    {
-        inThread([this] { delete m_server; });
-        m_thread.quit();
-        m_thread.wait();
-    }
-    void respond(const QString &path, const ScriptedResponse &response)
-    {
-        inThread([&] { m_server->respond(path, response); });
-    }
-    QString url(const QString &path) const { return m_server->url(path); }
-
-private:
-    void inThread(const std::function<void()> &work)
-    {
-        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
-    }
-
-    QThread m_thread;
-    QObject m_context;
-    TestHttpServer *m_server = nullptr;
-};
 
 // The answer of "/student/tutorials/<id>" with `count` tutorials as a school sends them.
 QByteArray tutorialList(int count, const QString &mediaBase)
