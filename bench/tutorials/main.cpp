@@ -9,6 +9,7 @@
 #include "TestHttpServer.h"
 #include "TestQml.h"
 
+#include "AppStartup.h"
 #include "Library/DownloadManager.h"
 #include "Library/FileCache.h"
 #include "Library/RestClient.h"
@@ -200,6 +201,8 @@ int main(int argc, char *argv[])
         qputenv(name, home.path().toUtf8());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path().toUtf8() + "/no-session-bus");
     QApplication app(argc, argv);
+    // Fonts and style as the app has them.
+    AppStartup::prepare(app);
     // The screens' console lines go to stdout; the figures go to stderr.
     const QStringList only = app.arguments().mid(1);
     if (only.isEmpty() || only.contains(QStringLiteral("list")))

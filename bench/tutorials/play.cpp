@@ -16,6 +16,7 @@
 #include "TestHome.h"
 #include "TestQml.h"
 
+#include "AppStartup.h"
 #include "Library/RestClient.h"
 #include "Service/Course.h"
 #include "Student/SubjectState.h"
@@ -160,9 +161,9 @@ int main(int argc, char *argv[])
     for (const char *name : { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME" })
         qputenv(name, home.path().toUtf8());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path().toUtf8() + "/no-session-bus");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
-        qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     QApplication app(argc, argv);
+    // Fonts and style as the app has them.
+    AppStartup::prepare(app);
 
     const QByteArray video = makeVideo(home.path());
     if (video.isEmpty()) {
