@@ -27,6 +27,15 @@ public:
     }
     QString url(const QString &path) const { return m_server->url(path); }
 
+    // Points settings, caches and the token at `folder`, so that a benchmark touches none
+    // of the user's, and the session bus nowhere (no keyring); call before the app object.
+    static void usePrivateHome(const QString &folder)
+    {
+        for (const char *name : { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME" })
+            qputenv(name, folder.toUtf8());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.toUtf8() + "/no-session-bus");
+    }
+
 private:
     void inThread(const std::function<void()> &work)
     {

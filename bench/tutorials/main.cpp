@@ -195,11 +195,8 @@ void rssWhileSaving()
 
 int main(int argc, char *argv[])
 {
-    // Private folders, so the run touches none of the user's settings, caches or token.
     QTemporaryDir home;
-    for (const char *name : { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME" })
-        qputenv(name, home.path().toUtf8());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path().toUtf8() + "/no-session-bus");
+    SchoolThread::usePrivateHome(home.path());
     QApplication app(argc, argv);
     // Fonts and style as the app has them.
     AppStartup::prepare(app);
