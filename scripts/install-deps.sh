@@ -22,6 +22,8 @@ packages=(
   qml6-module-qtcharts qml6-module-qt-labs-lottieqt qml6-module-qttexttospeech qml6-module-qttest
   qt6-speech-flite-plugin libsecret-1-0
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  # the tap-to-first-frame benchmark's baseline (gst-launch-1.0)
+  gstreamer1.0-tools
   # fonts bundled into the app's resources
   fonts-paratype fonts-lato fonts-material-design-icons-iconfont
   # the app's own font rules

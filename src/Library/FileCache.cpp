@@ -162,6 +162,30 @@ std::optional<QString> FileCache::getCached(const QString &key)
     return std::nullopt;
 }
 
+QSet<QString> FileCache::cachedAmong(const QStringList &keys)
+{
+    QSet<QString> found;
+    if (keys.isEmpty())
+        return found;
+    try {
+        const QSet<QString> wanted(keys.cbegin(), keys.cend());
+        // The index holds a few hundred entries at most: reading it whole is one query.
+        for (const FileCacheIndex::KeyedFile &entry : m_index->all()) {
+            if (!wanted.contains(entry.key))
+                continue;
+            if (!QFile::exists(pathOf(entry.fileName))) {
+                m_index->remove(entry.key);
+                continue;
+            }
+            m_index->touch(entry.key, m_clock());
+            found.insert(entry.key);
+        }
+    } catch (const FileCacheError &error) {
+        Console::line(error.message());
+    }
+    return found;
+}
+
 std::optional<QString> FileCache::getValid(const QString &key)
 {
     try {

@@ -2,6 +2,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -59,6 +60,9 @@ public:
     QCoro::Task<QString> download(QUrl url, QString key, std::function<void(qint64, qint64)> progress = {});
     // The file of an entry, even a stale one; nullopt when there is none.
     std::optional<QString> getCached(const QString &key);
+    // The keys among `keys` that getCached would find, marked as used like there, from one
+    // read of the index: a screen that lists thousands of videos asks once, not per row.
+    QSet<QString> cachedAmong(const QStringList &keys);
     // The file of an entry while it is valid; nullopt when there is none or it is stale.
     std::optional<QString> getValid(const QString &key);
     // Moves the finished file at `path` (on the cache's disk, e.g. under partsFolder())

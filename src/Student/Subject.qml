@@ -181,19 +181,24 @@ Page {
                     spacing: 10
                     clip: true
                     visible: subject.tutorials.status === Fetch.Finished
-                    model: subject.tutorials.status === Fetch.Finished ? subject.tutorials.value : []
+                    // A model of C++ rows: each card reads its own record, so a long list
+                    // costs no more to show than a short one.
+                    model: subject.tutorials.status === Fetch.Finished ? subject.cards : null
                     keyNavigationEnabled: true
                     reuseItems: true
                     ScrollBar.vertical: ScrollBar {}
 
                     delegate: TutorialCard {
-                        required property var modelData
+                        required property var tutorial
+                        required property bool saved
+                        required property bool isCurrent
+                        required property string videoUrl
                         required property int index
                         width: ListView.view.width
-                        record: modelData
-                        current: subject.currentIndex === index
-                        cached: subject.cachedFlags[index] === true
-                        saveProgress: DownloadManager.progress[typeof modelData.video_url === "string" ? modelData.video_url : ""]
+                        record: tutorial
+                        current: isCurrent
+                        cached: saved
+                        saveProgress: DownloadManager.progress[videoUrl]
                         onTapped: {
                             ListView.view.currentIndex = index
                             subject.handleVideoTap(index)

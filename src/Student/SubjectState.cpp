@@ -22,6 +22,11 @@ namespace {
 
 const QString isCachedKey = QStringLiteral("isCached");
 
+QString videoUrlOf(const QVariantMap &record)
+{
+    return TutorialListModel::videoUrlOf(record);
+}
+
 QVariantMap row(const QString &action, const QString &title, const QString &subtitle, const QString &icon,
     const QString &color, const QString &background)
 {
@@ -58,7 +63,10 @@ DocumentRow documentRow(bool guide)
 } // namespace
 
 SubjectState::SubjectState(QObject *parent)
-    : QObject(parent), m_fetch(new Fetch(this)), m_controls(new VideoControls(this))
+    : QObject(parent),
+      m_fetch(new Fetch(this)),
+      m_cards(new TutorialListModel(this)),
+      m_controls(new VideoControls(this))
 {
     connect(m_controls, &VideoControls::volumeChanged, this, &SubjectState::applyVolume);
     DownloadManager *downloads = DownloadManager::instance();
@@ -86,15 +94,6 @@ void SubjectState::setCourse(const Course &course)
 bool SubjectState::examBarVisible() const
 {
     return m_currentTutorial && TutorialApi::hasExam(*m_currentTutorial);
-}
-
-int SubjectState::currentIndex() const
-{
-    const QVariantList list = records();
-    for (int i = 0; i < list.size(); ++i)
-        if (TutorialApi::isCurrent(list.at(i).toMap(), m_currentTutorialId))
-            return i;
-    return -1;
 }
 
 void SubjectState::setVideoSurface(QObject *surface)
@@ -138,15 +137,18 @@ QCoro::Task<QVariantList> SubjectState::getSubjectList()
         RestClient::error(list.refusal);
         co_return QVariantList();
     }
+    const QSet<QString> cached = cachedVideos(list.records);
     QVariantList records;
+    records.reserve(list.records.size());
     for (const QVariant &value : list.records) {
         QVariantMap record = value.toMap();
-        record.insert(isCachedKey, isUrlCached(TutorialApi::text(record, QStringLiteral("video_url"))));
+        record.insert(isCachedKey, cached.contains(videoUrlOf(record)));
         records << record;
     }
     if (self) {
         self->m_records = records;
-        self->refreshCachedFlags();
+        self->m_cards->setRecords(records, cached);
+        emit self->cachedFlagsChanged();
         emit self->currentTutorialIdChanged();
     }
     co_return records;
@@ -167,12 +169,27 @@ QVariantMap SubjectState::recordAt(int index) const
     return index >= 0 && index < list.size() ? list.at(index).toMap() : QVariantMap();
 }
 
+QSet<QString> SubjectState::cachedVideos(const QVariantList &records)
+{
+    QStringList urls;
+    urls.reserve(records.size());
+    for (const QVariant &record : records)
+        urls << videoUrlOf(record.toMap());
+    try {
+        return FileCache::instance().cachedAmong(urls);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 void SubjectState::refreshCachedFlags()
 {
-    QVariantList flags;
-    for (const QVariant &record : records())
-        flags << isUrlCached(TutorialApi::text(record.toMap(), QStringLiteral("video_url")));
-    m_cachedFlags = flags;
+    setCachedFlags(cachedVideos(records()));
+}
+
+void SubjectState::setCachedFlags(const QSet<QString> &cached)
+{
+    m_cards->setCachedVideos(cached);
     emit cachedFlagsChanged();
     if (m_sheetOpen) {
         m_sheetCached = isUrlCached(m_sheetVideoUrl);
@@ -248,6 +265,7 @@ void SubjectState::onPrepared(TutorialPlayer *player)
         const QString id = TutorialApi::idText(*m_currentTutorial);
         if (!id.isEmpty() && id != m_currentTutorialId) {
             m_currentTutorialId = id;
+            m_cards->setCurrentId(id);
             emit currentTutorialIdChanged();
         }
     }

@@ -2,12 +2,14 @@
 #include "Library/Fetch.h"
 #include "Library/FormFields.h"
 #include "Service/Course.h"
+#include "Student/TutorialListModel.h"
 #include "Student/TutorialPlayer.h"
 #include "Student/VideoControls.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -30,6 +32,8 @@ class SubjectState : public QObject {
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentTutorialIdChanged)
     // One flag per held record: whether the file cache holds its video.
     Q_PROPERTY(QVariantList cachedFlags READ cachedFlags NOTIFY cachedFlagsChanged)
+    // The held list as the cards show it, with each card's marks.
+    Q_PROPERTY(TutorialListModel *cards READ cards CONSTANT)
     Q_PROPERTY(bool videoLoaded READ videoLoaded NOTIFY videoLoadedChanged)
     Q_PROPERTY(TutorialPlayer *player READ player NOTIFY playerChanged)
     Q_PROPERTY(VideoControls *controls READ controls CONSTANT)
@@ -51,8 +55,9 @@ public:
     bool hasCurrentTutorial() const { return m_currentTutorial.has_value(); }
     bool examBarVisible() const;
     QString currentTutorialId() const { return m_currentTutorialId; }
-    int currentIndex() const;
-    QVariantList cachedFlags() const { return m_cachedFlags; }
+    int currentIndex() const { return m_cards->currentRow(); }
+    QVariantList cachedFlags() const { return m_cards->cachedFlags(); }
+    TutorialListModel *cards() const { return m_cards; }
     bool videoLoaded() const { return m_videoLoaded; }
     TutorialPlayer *player() const { return m_player; }
     VideoControls *controls() const { return m_controls; }
@@ -116,7 +121,10 @@ signals:
 
 private:
     QVariantMap recordAt(int index) const;
+    // The video URLs of `records` that the file cache holds, from one look-up.
+    static QSet<QString> cachedVideos(const QVariantList &records);
     void refreshCachedFlags();
+    void setCachedFlags(const QSet<QString> &cached);
     void openSheet(bool cached, const QString &videoUrl, const QVariant &tutorialId);
     void buildSheetRows();
     FormFields currentEventFields() const;
@@ -129,7 +137,7 @@ private:
     Course m_course;
     Fetch *m_fetch;
     std::optional<QVariantList> m_records;
-    QVariantList m_cachedFlags;
+    TutorialListModel *m_cards;
     std::optional<QVariantMap> m_currentTutorial;
     QString m_currentTutorialId;
     bool m_videoLoaded = false;

@@ -21,57 +21,6 @@ class tst_ExamScreens : public QObject {
     Q_OBJECT
     std::unique_ptr<ApiTestRig> m_rig;
 
-    static QQuickWindow *show(
-        QQmlApplicationEngine &engine, const QString &screen, const QString &properties = {})
-    {
-        TestQml::prepare(engine);
-        engine.loadData(QStringLiteral(R"(
-            import QtQuick
-            import QtQuick.Controls
-            ApplicationWindow {
-                width: 1000
-                height: 700
-                visible: true
-                Component.onCompleted: stack.push("qrc:/qt/qml/Kestrune/%1.qml", { %2 })
-                StackView {
-                    id: stack
-                    anchors.fill: parent
-                }
-            })")
-                            .arg(screen, properties)
-                            .toUtf8());
-        return engine.rootObjects().isEmpty() ? nullptr
-                                              : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    }
-
-    static QObject *named(QQuickWindow *window, const QString &name)
-    {
-        QList<QQuickItem *> pending { window->contentItem() };
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeLast();
-            if (item->objectName() == name)
-                return item;
-            for (QObject *child : item->children())
-                if (child->objectName() == name)
-                    return child;
-            pending << item->childItems();
-        }
-        return nullptr;
-    }
-
-    static QStringList texts(QQuickWindow *window)
-    {
-        QStringList all;
-        QList<QQuickItem *> pending { window->contentItem() };
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeLast();
-            if (item->inherits("QQuickText") && item->isVisible())
-                all << item->property("text").toString();
-            pending << item->childItems();
-        }
-        return all;
-    }
-
     static QPoint centreOf(QQuickItem *item)
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -101,33 +50,34 @@ private slots:
                 R"({"status":"success","data":[{"subject_name":"Maths","average_number":6},)"
                 R"({"subject_name":"Physics","average_number":2}]})"));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = show(engine, QStringLiteral("Student/ExamReport"));
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/ExamReport"));
         QVERIFY(window);
         QObject *report = nullptr;
-        QTRY_VERIFY((report = named(window, QStringLiteral("reportState"))));
+        QTRY_VERIFY((report = TestQml::namedObject(window, QStringLiteral("reportState"))));
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = qobject_cast<QQuickItem *>(named(window, QStringLiteral("subjectRow1")))));
+        QTRY_VERIFY(
+            (row = qobject_cast<QQuickItem *>(TestQml::namedObject(window, QStringLiteral("subjectRow1")))));
         QTRY_COMPARE(report->property("animationValue").toDouble(), 1.0);
-        QVERIFY(texts(window).contains(QStringLiteral("Avg: 6.0")));
+        QVERIFY(TestQml::texts(window).contains(QStringLiteral("Avg: 6.0")));
 
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(row));
         QTRY_COMPARE(report->property("touchedIndex").toInt(), 1);
-        auto *badge = qobject_cast<QQuickItem *>(named(window, QStringLiteral("reportBadge")));
+        auto *badge = qobject_cast<QQuickItem *>(TestQml::namedObject(window, QStringLiteral("reportBadge")));
         QVERIFY(badge && badge->isVisible());
-        QTRY_VERIFY(texts(window).contains(QStringLiteral("(2.0)")));
+        QTRY_VERIFY(TestQml::texts(window).contains(QStringLiteral("(2.0)")));
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(row));
         QTRY_COMPARE(report->property("touchedIndex").toInt(), -1);
         QVERIFY(!badge->isVisible());
 
         // Hovering over the upper half of the pie selects the first subject, in the list too.
-        auto *chart = qobject_cast<QQuickItem *>(named(window, QStringLiteral("reportPie")));
+        auto *chart = qobject_cast<QQuickItem *>(TestQml::namedObject(window, QStringLiteral("reportPie")));
         QVERIFY(chart);
         const QRectF plot = chart->property("plotArea").toRectF();
         const QPoint top = chart->mapToScene(plot.center() + QPointF(0, -60)).toPoint();
         QTest::mouseMove(window, top + QPoint(1, 0));
         QTest::mouseMove(window, top);
         QTRY_COMPARE(report->property("touchedIndex").toInt(), 0);
-        auto *first = qobject_cast<QQuickItem *>(named(window, QStringLiteral("subjectRow0")));
+        auto *first = qobject_cast<QQuickItem *>(TestQml::namedObject(window, QStringLiteral("subjectRow0")));
         QVERIFY(first && first->property("selected").toBool());
         QTest::mouseMove(window, centreOf(row));
         QTRY_COMPARE(report->property("touchedIndex").toInt(), -1);
@@ -145,17 +95,17 @@ private slots:
                 R"({"status":"Fail","exam_number":40},{"status":"Pass"}]})"));
         QQmlApplicationEngine engine;
         QQuickWindow *window
-            = show(engine, QStringLiteral("Student/ExamHistory"), QStringLiteral("tutorialId: 42"));
+            = TestQml::show(engine, QStringLiteral("Student/ExamHistory"), QStringLiteral("tutorialId: 42"));
         QVERIFY(window);
-        QTRY_VERIFY(named(window, QStringLiteral("lineChart")));
-        QTRY_VERIFY(texts(window).contains(QStringLiteral("40.0")));
-        QStringList shown = texts(window);
+        QTRY_VERIFY(TestQml::namedObject(window, QStringLiteral("lineChart")));
+        QTRY_VERIFY(TestQml::texts(window).contains(QStringLiteral("40.0")));
+        QStringList shown = TestQml::texts(window);
         for (const char *text :
             { "Performance Overview", "80.0", "Chart View", "Performance Trend", "C vs NYC" })
             QVERIFY2(shown.contains(QLatin1String(text)), text);
         QCOMPARE(m_rig->requestsTo(endpoint).size(), 1);
         // The charts were filled from the answer: "Exam N" labels on the bottom axis.
-        auto *lineChart = named(window, QStringLiteral("lineChart"));
+        auto *lineChart = TestQml::namedObject(window, QStringLiteral("lineChart"));
         QVERIFY(lineChart);
         QAbstractSeries *series = nullptr;
         QVERIFY(QMetaObject::invokeMethod(lineChart, "series", Q_RETURN_ARG(QAbstractSeries *, series),
@@ -164,14 +114,15 @@ private slots:
         QVERIFY(dots);
         QTRY_COMPARE(dots->count(), 3);
 
-        auto *toggle = qobject_cast<QQuickItem *>(named(window, QStringLiteral("viewSwitch")));
+        auto *toggle = qobject_cast<QQuickItem *>(TestQml::namedObject(window, QStringLiteral("viewSwitch")));
         QVERIFY(toggle);
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(toggle));
         QTRY_COMPARE(m_rig->requestsTo(endpoint).size(), 2);
         QQuickItem *card = nullptr;
-        QTRY_VERIFY((card = qobject_cast<QQuickItem *>(named(window, QStringLiteral("examCard0")))));
-        QTRY_VERIFY(texts(window).contains(QStringLiteral("List View")));
-        shown = texts(window);
+        QTRY_VERIFY(
+            (card = qobject_cast<QQuickItem *>(TestQml::namedObject(window, QStringLiteral("examCard0")))));
+        QTRY_VERIFY(TestQml::texts(window).contains(QStringLiteral("List View")));
+        shown = TestQml::texts(window);
         for (const char *text :
             { "Mar 05, 2024", "Maths", "Pass", "Score: 80 / 50", "Unknown date", "Score: N/A / N/A" })
             QVERIFY2(shown.contains(QLatin1String(text)), text);
@@ -182,7 +133,7 @@ private slots:
         QTRY_VERIFY(
             (sheet = engine.rootObjects().first()->findChild<QObject *>(QStringLiteral("detailSheet"))));
         QTRY_VERIFY(sheet->property("opened").toBool());
-        shown = texts(window);
+        shown = TestQml::texts(window);
         for (const char *text :
             { "Exam Detail", "Subject", "Fractions", "March 05, 2024 - 02:30 PM", "Passing Marks" })
             QVERIFY2(shown.contains(QLatin1String(text)), text);
@@ -194,22 +145,18 @@ private slots:
         const QString endpoint = QStringLiteral("/student/exam/history");
         m_rig->respond(endpoint, ScriptedResponse::json("{}", 500));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = show(engine, QStringLiteral("Student/ExamHistory"));
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/ExamHistory"));
         QVERIFY(window);
-        QTRY_VERIFY(texts(window).contains(QStringLiteral("Oops! Something went wrong")));
+        QTRY_VERIFY(TestQml::texts(window).contains(QStringLiteral("Oops! Something went wrong")));
         m_rig->respond(endpoint, ScriptedResponse::json(R"({"status":"success","data":[]})"));
         QQuickItem *retry = nullptr;
-        QList<QQuickItem *> pending { window->contentItem() };
-        while (!pending.isEmpty() && !retry) {
-            QQuickItem *item = pending.takeLast();
-            if (item->inherits("QQuickAbstractButton")
+        for (QQuickItem *item : TestQml::visualTree(window->contentItem()))
+            if (!retry && item->inherits("QQuickAbstractButton")
                 && item->property("text").toString() == QLatin1String("Try Again"))
                 retry = item;
-            pending << item->childItems();
-        }
         QVERIFY(retry);
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(retry));
-        QTRY_VERIFY(texts(window).contains(QStringLiteral("No Exam History Found")));
+        QTRY_VERIFY(TestQml::texts(window).contains(QStringLiteral("No Exam History Found")));
         QCOMPARE(m_rig->requestsTo(endpoint).size(), 2);
     }
 };

@@ -13,68 +13,6 @@
 // subject screen's keys and volume dialog, against a school on loopback.
 class TestPodcastScreens : public QObject {
     Q_OBJECT
-private:
-    static QQuickWindow *show(
-        QQmlApplicationEngine &engine, const QString &screen, const QString &properties = {})
-    {
-        TestQml::prepare(engine);
-        engine.loadData(QStringLiteral(R"(
-            import QtQuick
-            import QtQuick.Controls
-            ApplicationWindow {
-                width: 1000
-                height: 700
-                visible: true
-                Component.onCompleted: stack.push("qrc:/qt/qml/Kestrune/%1.qml", { %2 })
-                StackView {
-                    id: stack
-                    anchors.fill: parent
-                }
-            })")
-                            .arg(screen, properties)
-                            .toUtf8());
-        return engine.rootObjects().isEmpty() ? nullptr
-                                              : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    }
-
-    static QList<QQuickItem *> visualTree(QQuickItem *root)
-    {
-        QList<QQuickItem *> all;
-        QList<QQuickItem *> pending { root };
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeLast();
-            all << item;
-            pending << item->childItems();
-        }
-        return all;
-    }
-
-    // Popups (the volume dialog) live in the window's overlay, under its content item.
-    static QQuickItem *named(QQuickWindow *window, const QString &name)
-    {
-        for (QQuickItem *item : visualTree(window->contentItem()))
-            if (item->objectName() == name)
-                return item;
-        return nullptr;
-    }
-
-    static PodcastSubjectState *stateOf(QQuickWindow *window)
-    {
-        for (QQuickItem *item : visualTree(window->contentItem()))
-            if (auto *state = item->findChild<PodcastSubjectState *>(QString(), Qt::FindDirectChildrenOnly))
-                return state;
-        return nullptr;
-    }
-
-    static QStringList texts(QQuickWindow *window)
-    {
-        QStringList found;
-        for (QQuickItem *item : visualTree(window->contentItem()))
-            if (item->inherits("QQuickText") && item->isVisible())
-                found << item->property("text").toString();
-        return found;
-    }
-
 private slots:
     void dashboardShowsColouredCards()
     {
@@ -84,13 +22,13 @@ private slots:
                 R"({"status":"success","data":[{"id":11,"name":"science","tutorial_count":2,)"
                 R"("exam_count":1}]})"));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = show(engine, QStringLiteral("Student/PodcastDashboard"));
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/PodcastDashboard"));
         QVERIFY(window);
         QQuickItem *cards = nullptr;
-        QTRY_VERIFY((cards = named(window, QStringLiteral("podcastCards"))));
+        QTRY_VERIFY((cards = TestQml::named(window, QStringLiteral("podcastCards"))));
         QTRY_COMPARE(rig.requestsTo(QStringLiteral("/student/podcast-list")).size(), 2);
         QTRY_COMPARE(cards->property("count").toInt(), 1);
-        const QStringList shown = texts(window);
+        const QStringList shown = TestQml::texts(window);
         for (const char *text : { "science", "S", "Podcast 2 Episodes", "Podcasts" })
             QVERIFY2(shown.contains(QLatin1String(text)), text);
     }
@@ -101,15 +39,16 @@ private slots:
         rig.respond(QStringLiteral("/student/podcast-list"),
             ScriptedResponse::json(R"({"status":"success","data":[]})"));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = show(engine, QStringLiteral("Student/PodcastDashboard"));
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/PodcastDashboard"));
         QVERIFY(window);
         QQuickItem *failure = nullptr;
-        QTRY_VERIFY((failure = named(window, QStringLiteral("podcastFailure"))) && failure->isVisible());
-        QCOMPARE(named(window, QStringLiteral("podcastFailureText"))->property("text").toString(),
+        QTRY_VERIFY(
+            (failure = TestQml::named(window, QStringLiteral("podcastFailure"))) && failure->isVisible());
+        QCOMPARE(TestQml::named(window, QStringLiteral("podcastFailureText"))->property("text").toString(),
             QString::fromUtf8("Thank you for your patience , something special is coming soon\xE2\x80\xA6"));
         QTRY_COMPARE(rig.requestsTo(QStringLiteral("/student/podcast-list")).size(), 2);
         QTest::qWait(100);
-        QMetaObject::invokeMethod(named(window, QStringLiteral("retryButton")), "clicked");
+        QMetaObject::invokeMethod(TestQml::named(window, QStringLiteral("retryButton")), "clicked");
         QTRY_COMPARE(rig.requestsTo(QStringLiteral("/student/podcast-list")).size(), 3);
     }
 
@@ -136,17 +75,17 @@ private slots:
         engine.rootContext()->setContextProperty(QStringLiteral("testCourse"),
             QVariant::fromValue(
                 Course(QStringLiteral("Talks"), QStringLiteral("Podcast 2 Episodes"), 0, 11)));
-        QQuickWindow *window
-            = show(engine, QStringLiteral("Student/PodcastSubject"), QStringLiteral("course: testCourse"));
+        QQuickWindow *window = TestQml::show(
+            engine, QStringLiteral("Student/PodcastSubject"), QStringLiteral("course: testCourse"));
         QVERIFY(window);
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window));
         PodcastSubjectState *state = nullptr;
-        QTRY_VERIFY((state = stateOf(window)));
+        QTRY_VERIFY((state = TestQml::stateOf<PodcastSubjectState>(window)));
         QTRY_VERIFY(state->isPlaying());
-        QTRY_VERIFY(named(window, QStringLiteral("playerPanel"))->isVisible());
+        QTRY_VERIFY(TestQml::named(window, QStringLiteral("playerPanel"))->isVisible());
         FakeAudioBackend *backend = backends.constFirst();
-        QTRY_VERIFY(named(window, QStringLiteral("playlist"))->hasActiveFocus());
+        QTRY_VERIFY(TestQml::named(window, QStringLiteral("playlist"))->hasActiveFocus());
 
         // Space pauses and plays, Left and Right skip 10 s, Down and Enter play the next row.
         QTest::keyClick(window, Qt::Key_Space);
@@ -162,11 +101,11 @@ private slots:
         QTRY_COMPARE(state->selectedIndex(), 1);
 
         state->setVolume(0.3);
-        QMetaObject::invokeMethod(named(window, QStringLiteral("volumeButton")), "clicked");
+        QMetaObject::invokeMethod(TestQml::named(window, QStringLiteral("volumeButton")), "clicked");
         QQuickItem *slider = nullptr;
-        QTRY_VERIFY((slider = named(window, QStringLiteral("volumeSlider"))) && slider->isVisible());
+        QTRY_VERIFY((slider = TestQml::named(window, QStringLiteral("volumeSlider"))) && slider->isVisible());
         QCOMPARE(slider->property("value").toDouble(), 0.3);
-        QMetaObject::invokeMethod(named(window, QStringLiteral("maximumVolumeButton")), "clicked");
+        QMetaObject::invokeMethod(TestQml::named(window, QStringLiteral("maximumVolumeButton")), "clicked");
         QCOMPARE(slider->property("value").toDouble(), 1.0);
         QCOMPARE(backend->volume, 1.0);
     }

@@ -13,50 +13,6 @@ class TestStudentScreens : public QObject {
 private:
     TestHttpServer server;
 
-    // Shows `screen` (a module path such as "Student/Dashboard") with these properties.
-    static QQuickWindow *show(
-        QQmlApplicationEngine &engine, const QString &screen, const QString &properties = {})
-    {
-        TestQml::prepare(engine);
-        engine.loadData(QStringLiteral(R"(
-            import QtQuick
-            import QtQuick.Controls
-            ApplicationWindow {
-                width: 1000
-                height: 700
-                visible: true
-                Component.onCompleted: stack.push("qrc:/qt/qml/Kestrune/%1.qml", { %2 })
-                StackView {
-                    id: stack
-                    anchors.fill: parent
-                }
-            })")
-                            .arg(screen, properties)
-                            .toUtf8());
-        return engine.rootObjects().isEmpty() ? nullptr
-                                              : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    }
-
-    static QList<QQuickItem *> visualTree(QQuickWindow *window)
-    {
-        QList<QQuickItem *> all;
-        QList<QQuickItem *> pending { window->contentItem() };
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeLast();
-            all << item;
-            pending << item->childItems();
-        }
-        return all;
-    }
-
-    static QQuickItem *named(QQuickWindow *window, const QString &name)
-    {
-        for (QQuickItem *item : visualTree(window))
-            if (item->objectName() == name)
-                return item;
-        return nullptr;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -70,19 +26,16 @@ private slots:
             ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"Maths","tutorial_count":3,)"
                                    R"("exam_count":1},{"id":2,"tutorial_count":0,"exam_count":2}]})"));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = show(engine, QStringLiteral("Student/Dashboard"));
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/Dashboard"));
         QVERIFY(window);
 
         QQuickItem *cards = nullptr;
-        QTRY_VERIFY((cards = named(window, QStringLiteral("subjectCards"))));
+        QTRY_VERIFY((cards = TestQml::named(window, QStringLiteral("subjectCards"))));
         // Fetched at creation and again when the banner fades in; each answer builds the cards.
         QTRY_COMPARE(server.requestsTo(QStringLiteral("/crm/api/student/subject-list")).size(), 2);
         QTRY_COMPARE(cards->property("count").toInt(), 2);
 
-        QStringList texts;
-        for (QQuickItem *item : visualTree(window))
-            if (item->inherits("QQuickText"))
-                texts << item->property("text").toString();
+        const QStringList texts = TestQml::texts(window, true);
         for (const char *shown : { "Maths", "M", "Tutorial 3 | Exam 1", "33% Complete", "Unknown Course", "U",
                  "Tutorial 0 | Exam 2", "0% Complete" })
             QVERIFY2(texts.contains(QLatin1String(shown)), shown);
@@ -93,13 +46,13 @@ private slots:
         server.respond(
             QStringLiteral("/crm/api/student/feedback"), ScriptedResponse::json(R"({"status":"success"})"));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = show(
+        QQuickWindow *window = TestQml::show(
             engine, QStringLiteral("Student/FeedbackController"), QStringLiteral("record: { id: 42 }"));
         QVERIFY(window);
         QQuickItem *field = nullptr;
-        QTRY_VERIFY((field = named(window, QStringLiteral("feedbackField"))));
+        QTRY_VERIFY((field = TestQml::named(window, QStringLiteral("feedbackField"))));
         field->setProperty("text", QStringLiteral(" "));
-        QQuickItem *submit = named(window, QStringLiteral("submitFeedback"));
+        QQuickItem *submit = TestQml::named(window, QStringLiteral("submitFeedback"));
         QVERIFY(submit);
         QMetaObject::invokeMethod(submit, "clicked");
 

@@ -9,6 +9,7 @@
 #include "Service/TutorialApi.h"
 #include "Student/PDFScreenState.h"
 #include "Student/SubjectState.h"
+#include "Student/TutorialListModel.h"
 #include "Student/TutorialPlayer.h"
 #include "Student/VideoControls.h"
 
@@ -301,6 +302,46 @@ private slots:
         QCOMPARE(state->cachedFlags(), QVariantList { false });
         state->videoOption(0);
         QCOMPARE(actions(*state).first(), QStringLiteral("save"));
+    }
+
+    // The cards' model: a row per record with its saved mark from the file cache, and the
+    // current mark moving between rows by the current-card rule.
+    void cardsCarryTheirOwnMarks()
+    {
+        ApiTestRig rig;
+        const QString saved = rig.server.url(QStringLiteral("/media/saved.mp4"));
+        FileCache::instance().put(saved, "video", std::chrono::hours(1));
+        rig.respond(endpoint(),
+            ScriptedResponse::json(
+                QStringLiteral(R"({"status":"success","data":[{"id":7,"title":"Fractions",)"
+                               R"("video_url":"%1"},{"id":"8","title":"Decimals"}]})")
+                    .arg(saved)
+                    .toUtf8()));
+        SubjectState state;
+        state.setCourse(Course(QStringLiteral("Maths"), {}, 0, subjectId));
+        state.loadTutorials();
+        QTRY_COMPARE(state.tutorials()->status(), Fetch::Finished);
+        TutorialListModel *cards = state.cards();
+        QCOMPARE(cards->rowCount(), 2);
+        QCOMPARE(state.cachedFlags(), (QVariantList { true, false }));
+        const auto at
+            = [cards](int row, TutorialListModel::Role role) { return cards->index(row).data(role); };
+        QCOMPARE(at(0, TutorialListModel::SavedRole).toBool(), true);
+        QCOMPARE(at(1, TutorialListModel::VideoUrlRole).toString(), QStringLiteral("null"));
+        QCOMPARE(at(1, TutorialListModel::TutorialRole).toMap().value(QStringLiteral("title")).toString(),
+            QStringLiteral("Decimals"));
+
+        QSignalSpy changes(cards, &QAbstractItemModel::dataChanged);
+        cards->setCurrentId(QStringLiteral("8"));
+        QCOMPARE(cards->currentRow(), 1);
+        QCOMPARE(at(1, TutorialListModel::CurrentRole).toBool(), true);
+        cards->setCurrentId(QStringLiteral("7"));
+        QCOMPARE(at(0, TutorialListModel::CurrentRole).toBool(), true);
+        QCOMPARE(at(1, TutorialListModel::CurrentRole).toBool(), false);
+        QCOMPARE(changes.size(), 3);
+        cards->setCurrentId(QString());
+        QCOMPARE(cards->currentRow(), -1);
+        FileCache::instance().remove(saved);
     }
 
     void failedSaveTellsAndLeavesNoCopy()

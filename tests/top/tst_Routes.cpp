@@ -68,23 +68,7 @@ private:
     {
         ApiTestRig rig;
         QQmlApplicationEngine engine;
-        TestQml::prepare(engine);
-        engine.loadData(QStringLiteral(R"(
-            import QtQuick
-            import QtQuick.Controls
-            ApplicationWindow {
-                width: 1000
-                height: 700
-                visible: true
-                function open(url, args) {
-                    return stack.push(url, args)
-                }
-                StackView {
-                    id: stack
-                    anchors.fill: parent
-                }
-            })")
-                            .toUtf8());
+        QVERIFY(TestQml::show(engine));
         QCOMPARE(engine.rootObjects().size(), 1);
         QObject *window = engine.rootObjects().constFirst();
 
