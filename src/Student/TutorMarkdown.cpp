@@ -315,7 +315,7 @@ Placement placement(const MathRenderer::Formula &formula, const QFont &font)
 QString imageName(const Math &math, const Placement &placement)
 {
     return QStringLiteral("image://math/%1/%2/%3/%4")
-        .arg(math.display ? u'd' : u'i')
+        .arg(math.display ? QStringLiteral("d") : QStringLiteral("i"))
         .arg(placement.height)
         .arg(placement.top, 0, 'f', 2)
         .arg(QString::fromLatin1(
