@@ -40,9 +40,13 @@ void TutorMessageModel::refreshMath()
         const Message &message = at(row);
         if (!message.waitsForMath)
             continue;
+        // A message changes once, when all its formulas are drawn: each change lays the
+        // whole message out again.
         bool waiting = false;
         const QString html = TutorMarkdown::toHtml(message.text, renderedFormula, &waiting);
-        message.waitsForMath = waiting;
+        if (waiting)
+            continue;
+        message.waitsForMath = false;
         if (message.html == html)
             continue;
         message.html = html;
