@@ -266,6 +266,10 @@ int screen()
         cpuTotal += answerCpu;
         best = best < 0 || spent < best ? spent : best;
     }
+    // A picture of the last answer, to look at by eye: bench_math --screen --picture file.png
+    const qsizetype pictureAt = QCoreApplication::arguments().indexOf(QStringLiteral("--picture"));
+    if (pictureAt > 0 && pictureAt + 1 < QCoreApplication::arguments().size())
+        window->grabWindow().save(QCoreApplication::arguments().at(pictureAt + 1));
     const qint64 plain = answer(QStringLiteral("505"), false);
     std::printf("the same answer without math, for comparison: %lld ms, %.0f ms of processor time\n", plain,
         answerCpu);

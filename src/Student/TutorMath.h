@@ -28,5 +28,6 @@ public:
     Q_INVOKABLE QString sourceText(QQuickTextDocument *document, int start, int end) const;
 
 private:
-    using QObject::QObject;
+    // Private (an inherited constructor would be public): QML takes the object from create().
+    TutorMath() = default;
 };

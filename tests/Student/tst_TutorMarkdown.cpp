@@ -117,6 +117,16 @@ private slots:
         }
     }
 
+    // Display math on a line of its own is centred, drawn or not.
+    void displayMathAloneIsCentred()
+    {
+        const QString drawnHtml
+            = TutorMarkdown::toHtml(QStringLiteral("Then\n\n$$a^2 + b^2$$\n\nend"), drawn);
+        QVERIFY2(drawnHtml.contains(QStringLiteral("align=\"center\"")), qPrintable(drawnHtml));
+        const QString codeHtml = TutorMarkdown::toHtml(QStringLiteral("Then\n\n$$a^2 + b^2$$\n\nend"));
+        QVERIFY(codeHtml.contains(QStringLiteral("align=\"center\"")));
+    }
+
     void texErrorShownAsCode()
     {
         bool waiting = true;
