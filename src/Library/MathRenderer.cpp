@@ -70,6 +70,13 @@ public slots:
             fail(QStringLiteral("the math engine did not start: ") + result.toString());
             return;
         }
+        // A few formulas of the common kinds, so that the engine has compiled its busiest
+        // code before the first answer comes (the first formulas take several times longer).
+        for (const QString &tex : { QStringLiteral("\\frac{-b \\pm \\sqrt{b^2 - 4ac}}{2a}"),
+                 QStringLiteral("\\sum_{n=1}^{\\infty} x_n^2 = \\int_0^1 f(x)\\,dx"),
+                 QStringLiteral("\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix} \\vec v"),
+                 QStringLiteral("\\left( \\frac{\\alpha}{2} \\right)^2 \\le \\lim_{x \\to 0} \\sin x") })
+            m_render.call({ QJSValue(tex), QJSValue(false) });
         Console::line(QStringLiteral("Math engine ready in %1 ms").arg(clock.elapsed()));
         {
             QMutexLocker lock(&m_renderer->m_mutex);
@@ -150,8 +157,7 @@ void MathRenderer::start()
     m_started = true;
     if (!previousHandler)
         previousHandler = qInstallMessageHandler(quietBundleNotes);
-    // Formulas come second to the interface when both want the processor.
-    m_thread.start(QThread::LowPriority);
+    m_thread.start();
     QMetaObject::invokeMethod(m_worker, &MathWorker::load, Qt::QueuedConnection);
 }
 
@@ -161,6 +167,12 @@ void MathRenderer::stop()
         return;
     m_thread.quit();
     m_thread.wait();
+}
+
+bool MathRenderer::isBusy() const
+{
+    QMutexLocker lock(&m_mutex);
+    return !m_queued.isEmpty();
 }
 
 bool MathRenderer::isReady() const

@@ -34,6 +34,8 @@ public:
     // Starts loading the engine in the background; later calls do nothing.
     void start();
     bool isReady() const;
+    // Whether formulas asked for through formula() are still waiting to be drawn.
+    bool isBusy() const;
 
     // The formula when it has been rendered; otherwise it is queued (the engine started if
     // need be), rendered() follows, and the answer is empty for now. Never waits.

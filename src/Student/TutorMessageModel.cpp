@@ -24,8 +24,13 @@ TutorMessageModel::TutorMessageModel(QObject *parent) : QAbstractListModel(paren
 {
     MathRenderer *renderer = MathRenderer::instance();
     renderer->start();
-    // Formulas come one by one: one refresh for those that arrive close together.
-    connect(renderer, &MathRenderer::rendered, this, [this] {
+    // Formulas come one by one: one refresh for those that arrive close together, at once
+    // when none is left to draw.
+    connect(renderer, &MathRenderer::rendered, this, [this, renderer] {
+        if (!renderer->isBusy()) {
+            refreshMath();
+            return;
+        }
         if (m_refreshQueued)
             return;
         m_refreshQueued = true;
