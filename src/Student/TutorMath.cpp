@@ -35,6 +35,9 @@ public:
             return {};
         const qreal scale = std::max<qreal>(1, qGuiApp ? qGuiApp->devicePixelRatio() : 1);
         const QSize logical(int(std::ceil(formula.width - 1e-6)), image->height);
+        // A formula wider than any window is not worth a picture of hundreds of megabytes.
+        if (logical.width() > 8192)
+            return {};
         QImage picture(logical * scale, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         {
