@@ -66,6 +66,7 @@ public slots:
                        .property(QStringLiteral("kestruneMath"))
                        .property(QStringLiteral("render"));
         if (result.isError() || !m_render.isCallable()) {
+            m_render = QJSValue();
             m_engine.reset();
             fail(QStringLiteral("the math engine did not start: ") + result.toString());
             return;
