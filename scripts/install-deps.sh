@@ -40,8 +40,10 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 missing=()
-# npm fetches the one font Debian does not package; a machine with its own Node.js keeps it.
+# npm fetches the one font Debian does not package and the math engine's packages; a machine
+# with its own Node.js keeps it.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
@@ -62,4 +64,13 @@ if [ ! -f "$poppins/package/400Regular/Poppins_400Regular.ttf" ]; then
   mkdir -p "$poppins"
   (cd "$poppins" && npm pack --silent @expo-google-fonts/poppins@0.4.1 >/dev/null \
      && tar xzf expo-google-fonts-poppins-0.4.1.tgz && rm -f expo-google-fonts-poppins-0.4.1.tgz)
+fi
+
+# The tutor's math engine (MathJax and esbuild) from its lock file, bundled by the build.
+# Skipped when node_modules already matches the lock file, so that it runs offline.
+mathjax="$here/tools/mathjax"
+if [ ! -f "$mathjax/node_modules/.package-lock.json" ] \
+   || [ "$mathjax/package-lock.json" -nt "$mathjax/node_modules/.package-lock.json" ]; then
+  echo "Installing the math engine's npm packages"
+  (cd "$mathjax" && npm ci --no-audit --no-fund)
 fi

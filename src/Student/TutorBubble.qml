@@ -143,7 +143,8 @@ Item {
             objectName: "messageText"
             visible: bubble.hasText
             width: Math.min(implicitWidth, parent.width)
-            text: bubble.html
+            // Reading TutorMath first installs the formula pictures the rich text names.
+            text: TutorMath.installed ? bubble.html : ""
             textFormat: TextEdit.RichText
             readOnly: true
             selectByMouse: true
@@ -154,7 +155,20 @@ Item {
             selectionColor: TeacherTheme.tutorBlueLight
             font.pixelSize: 16
             Accessible.role: Accessible.StaticText
-            Accessible.name: body.getText(0, body.length)
+            Accessible.name: TutorMath.sourceText(body.textDocument, 0, body.length)
+
+            // A copy gives formulas back as their TeX between dollars.
+            function copySource() {
+                if (body.selectionStart !== body.selectionEnd)
+                    TutorMath.copySelection(body.textDocument, body.selectionStart, body.selectionEnd);
+            }
+            Keys.onShortcutOverride: event => event.accepted = event.matches(StandardKey.Copy)
+            Keys.onPressed: event => {
+                if (event.matches(StandardKey.Copy)) {
+                    body.copySource();
+                    event.accepted = true;
+                }
+            }
         }
 
         Label {

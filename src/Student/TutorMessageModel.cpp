@@ -1,7 +1,9 @@
 #include "TutorMessageModel.h"
 
+#include "MathRenderer.h"
 #include "TutorMarkdown.h"
 
+#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -12,7 +14,50 @@ bool isWebAddress(const QString &text)
     return url.isValid() && !url.host().isEmpty()
         && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
+std::optional<MathRenderer::Formula> renderedFormula(const QString &tex, bool display)
+{
+    return MathRenderer::instance()->formula(tex, display);
+}
 } // namespace
+
+TutorMessageModel::TutorMessageModel(QObject *parent) : QAbstractListModel(parent)
+{
+    MathRenderer *renderer = MathRenderer::instance();
+    renderer->start();
+    // Formulas come one by one: one refresh for those that arrive close together, at once
+    // when none is left to draw.
+    connect(renderer, &MathRenderer::rendered, this, [this, renderer] {
+        if (!renderer->isBusy()) {
+            refreshMath();
+            return;
+        }
+        if (m_refreshQueued)
+            return;
+        m_refreshQueued = true;
+        QTimer::singleShot(30, this, &TutorMessageModel::refreshMath);
+    });
+}
+
+void TutorMessageModel::refreshMath()
+{
+    m_refreshQueued = false;
+    for (int row = 0; row < m_messages.size(); ++row) {
+        const Message &message = at(row);
+        if (!message.waitsForMath)
+            continue;
+        // A message changes once, when all its formulas are drawn: each change lays the
+        // whole message out again.
+        bool waiting = false;
+        const QString html = TutorMarkdown::toHtml(message.text, renderedFormula, &waiting);
+        if (waiting)
+            continue;
+        message.waitsForMath = false;
+        if (message.html == html)
+            continue;
+        message.html = html;
+        emit dataChanged(index(row), index(row), { HtmlRole });
+    }
+}
 
 int TutorMessageModel::rowCount(const QModelIndex &parent) const
 {
@@ -35,7 +80,7 @@ QVariant TutorMessageModel::data(const QModelIndex &index, int role) const
         return !message.text.isEmpty();
     case HtmlRole:
         if (!message.html)
-            message.html = TutorMarkdown::toHtml(message.text);
+            message.html = TutorMarkdown::toHtml(message.text, renderedFormula, &message.waitsForMath);
         return *message.html;
     case HasImageRole:
         return message.imageUrl.has_value();

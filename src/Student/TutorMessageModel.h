@@ -25,7 +25,9 @@ public:
         ImageSourceRole, // the photo's URL when it is an http or https address, else empty
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    // Starts the math engine in the background, so that formulas are drawn by the time
+    // the first answer comes.
+    explicit TutorMessageModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -45,8 +47,13 @@ private:
         QString text;
         std::optional<QString> imageUrl;
         mutable std::optional<QString> html;
+        mutable bool waitsForMath = false; // html shows some formula as TeX until it is drawn
     };
+    // Rows whose formulas have been drawn since their html was made get it anew.
+    void refreshMath();
+
     const Message &at(int row) const { return m_messages.at(m_messages.size() - 1 - row); }
 
     QList<Message> m_messages;
+    bool m_refreshQueued = false;
 };

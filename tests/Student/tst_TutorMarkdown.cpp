@@ -1,3 +1,4 @@
+#include "Library/MathRenderer.h"
 #include "Student/TutorMarkdown.h"
 
 #include <QFile>
@@ -12,6 +13,18 @@ QString plainOf(const QString &html)
     QTextDocument document;
     document.setHtml(html);
     return document.toPlainText();
+}
+
+// Formulas drawn by the real engine, waiting for each.
+std::optional<MathRenderer::Formula> drawn(const QString &tex, bool display)
+{
+    return MathRenderer::instance()->renderNow(tex, display);
+}
+
+QString fixture()
+{
+    QFile file(QFINDTESTDATA("fixtures/tutor_answer.md"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QStringList imageSources(const QString &html)
@@ -75,6 +88,94 @@ private slots:
         QCOMPARE(imageSources(html), QStringList {});
     }
 
+    // With the engine: each formula a picture of ours, aligned to the middle of the line
+    // and padded so that its baseline meets the text's.
+    void fixtureAnswerWithMath()
+    {
+        bool waiting = true;
+        const QString html = TutorMarkdown::toHtml(fixture(), drawn, &waiting);
+        QVERIFY(!waiting);
+        const QStringList sources = imageSources(html);
+        QStringList tex;
+        for (const QString &source : sources) {
+            const auto image = TutorMarkdown::parseImageName(source);
+            QVERIFY2(image, qPrintable(source));
+            tex << (image->math.display ? QStringLiteral("$$") : QStringLiteral("$")) + image->math.tex;
+        }
+        QCOMPARE(tex, (QStringList { "$x", "$2", "$$x = \\frac{10}{2} = 5", "$2 \\cdot 5 = 10" }));
+        QCOMPARE(html.count(QStringLiteral("vertical-align: middle")), 4);
+        const QString plain = plainOf(html);
+        QVERIFY(!plain.contains(QStringLiteral("frac")));
+        QVERIFY(plain.contains(QStringLiteral("a price of $5 and $6 stays text.")));
+
+        // Every picture holds its formula whole, the baseline in line with the text's.
+        for (const QString &source : sources) {
+            const auto image = TutorMarkdown::parseImageName(source);
+            const auto formula = drawn(image->math.tex, image->math.display);
+            QVERIFY(image->top >= -0.01);
+            QVERIFY(image->top + formula->height <= image->height + 0.01);
+        }
+    }
+
+    // Display math on a line of its own is centred, drawn or not.
+    void displayMathAloneIsCentred()
+    {
+        const QString drawnHtml
+            = TutorMarkdown::toHtml(QStringLiteral("Then\n\n$$a^2 + b^2$$\n\nend"), drawn);
+        QVERIFY2(drawnHtml.contains(QStringLiteral("align=\"center\"")), qPrintable(drawnHtml));
+        const QString codeHtml = TutorMarkdown::toHtml(QStringLiteral("Then\n\n$$a^2 + b^2$$\n\nend"));
+        QVERIFY(codeHtml.contains(QStringLiteral("align=\"center\"")));
+    }
+
+    void texErrorShownAsCode()
+    {
+        bool waiting = true;
+        const QString html
+            = TutorMarkdown::toHtml(QStringLiteral("Broken: $\\frac{1}{$ and fine: $y$"), drawn, &waiting);
+        QVERIFY(!waiting);
+        QCOMPARE(imageSources(html).size(), 1);
+        QCOMPARE(plainOf(html),
+            QString(
+                QStringLiteral("Broken: \\frac{1}{ and fine: ") + QChar(QChar::ObjectReplacementCharacter)));
+        QVERIFY(html.contains(QStringLiteral("font-family:'monospace'")));
+    }
+
+    // Before the engine has a formula, it shows as code and the caller hears of the wait.
+    void notYetDrawnShownAsCode()
+    {
+        bool waiting = false;
+        const auto never = [](const QString &, bool) { return std::optional<MathRenderer::Formula>(); };
+        const QString html = TutorMarkdown::toHtml(QStringLiteral("$z^3$"), never, &waiting);
+        QVERIFY(waiting);
+        QCOMPARE(imageSources(html), QStringList {});
+        QCOMPARE(plainOf(html), QStringLiteral("z^3"));
+    }
+
+    // A copy of a selection gives formulas back as TeX between dollars.
+    void copyGivesTex_data()
+    {
+        QTest::addColumn<int>("from"); // characters left out at the start
+        QTest::addColumn<int>("cut"); // characters left out at the end
+        QTest::addColumn<QString>("copied");
+        const QString all = "Solving for $x$\n"
+                            "Divide both sides by $2$: $$x = \\frac{10}{2} = 5$$\n"
+                            "Check: 2*5 gives $2 \\cdot 5 = 10$, and a price of $5 and $6 stays text.";
+        QTest::newRow("whole answer") << 0 << 0 << all;
+        QTest::newRow("from the heading's formula") << 12 << 0 << all.mid(12);
+        QTest::newRow("one line") << 14 << 57 << "Divide both sides by $2$: $$x = \\frac{10}{2} = 5$$";
+    }
+
+    void copyGivesTex()
+    {
+        QFETCH(int, from);
+        QFETCH(int, cut);
+        QFETCH(QString, copied);
+        QTextDocument document;
+        document.setHtml(TutorMarkdown::toHtml(fixture(), drawn));
+        const int end = document.characterCount() - 1;
+        QCOMPARE(TutorMarkdown::sourceOf(document, from, end - cut), copied);
+    }
+
     void outsideMarkupIsText_data()
     {
         QTest::addColumn<QString>("typed");
@@ -92,14 +193,26 @@ private slots:
                                           << "a<b>c";
         QTest::newRow("forged token") << "kmath0e kmathxyzn0e"
                                       << "kmath0e kmathxyzn0e";
+        QTest::newRow("forged formula picture") << "![x](image://math/i/20/0.00/eA)"
+                                                << "[image: image://math/i/20/0.00/eA]";
     }
 
     void outsideMarkupIsText()
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        const QString html = TutorMarkdown::toHtml(typed);
-        QCOMPARE(imageSources(html), QStringList {});
+        const QString html = TutorMarkdown::toHtml(typed, drawn);
+        const QStringList sources = imageSources(html);
+        if (QTest::currentDataTag() == QLatin1String("math with markup")) {
+            // The TeX travels inside the picture's name, encoded: never as markup.
+            QCOMPARE(sources.size(), 1);
+            const auto image = TutorMarkdown::parseImageName(sources.at(0));
+            QVERIFY(image);
+            QCOMPARE(image->math.tex, QStringLiteral("a<b>c"));
+            QVERIFY(!html.contains(QStringLiteral("a<b>c")));
+            return;
+        }
+        QCOMPARE(sources, QStringList {});
         QVERIFY2(!html.contains(QStringLiteral("<b>")), qPrintable(html));
         QCOMPARE(plainOf(html).simplified(), shown);
     }

@@ -1,0 +1,82 @@
+#include "TutorMath.h"
+
+#include "MathRenderer.h"
+#include "TutorMarkdown.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QQuickTextDocument>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace {
+
+// Draws "image://math/..." pictures: the formula named in the address, padded as the
+// address says, at the screen's pixel density. Any other address draws nothing.
+class MathImageProvider : public QQuickImageProvider {
+public:
+    MathImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) { }
+
+    QImage requestImage(const QString &id, QSize *size, const QSize &) override
+    {
+        const auto image = TutorMarkdown::parseImageName(QStringLiteral("image://math/") + id);
+        if (!image)
+            return {};
+        const MathRenderer::Formula formula
+            = MathRenderer::instance()->renderNow(image->math.tex, image->math.display);
+        if (!formula.ok())
+            return {};
+        QSvgRenderer svg(formula.svg);
+        if (!svg.isValid())
+            return {};
+        const qreal scale = std::max<qreal>(1, qGuiApp ? qGuiApp->devicePixelRatio() : 1);
+        const QSize logical(int(std::ceil(formula.width - 1e-6)), image->height);
+        // A formula wider than any window is not worth a picture of hundreds of megabytes.
+        if (logical.width() > 8192)
+            return {};
+        QImage picture(logical * scale, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scale, scale);
+            svg.render(&painter, QRectF(0, image->top, formula.width, formula.height));
+        }
+        if (size)
+            *size = picture.size();
+        return picture;
+    }
+};
+
+} // namespace
+
+TutorMath *TutorMath::create(QQmlEngine *engine, QJSEngine *)
+{
+    install(engine);
+    return new TutorMath;
+}
+
+void TutorMath::install(QQmlEngine *engine)
+{
+    if (engine && !engine->imageProvider(QStringLiteral("math")))
+        engine->addImageProvider(QStringLiteral("math"), new MathImageProvider);
+}
+
+QString TutorMath::sourceText(QQuickTextDocument *document, int start, int end) const
+{
+    if (!document || !document->textDocument())
+        return {};
+    return TutorMarkdown::sourceOf(*document->textDocument(), start, end);
+}
+
+QString TutorMath::copySelection(QQuickTextDocument *document, int start, int end) const
+{
+    const QString text = sourceText(document, start, end);
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+    return text;
+}
