@@ -52,7 +52,8 @@ void QtSpeechEngine::speak(const QString &text, const QString &language, double 
                 }
             } else if (state == QTextToSpeech::Error) {
                 m_speaking = false;
-                emit failed(m_speech->errorString());
+                const QString reason = m_speech->errorString();
+                emit failed(reason.isEmpty() ? QStringLiteral("playback error") : reason);
             }
         });
     }
