@@ -155,8 +155,7 @@ const QHash<QChar, QString> &symbolWords()
 bool isTextCommand(const QString &name)
 {
     static const QStringList names { "text", "textrm", "textbf", "textit", "mathrm", "mathbf", "mathit",
-        "mathsf", "mathcal", "mathbb", "operatorname", "boldsymbol", "bm", "mbox", "overline", "underline",
-        "hat", "bar", "vec", "widehat", "overrightarrow" };
+        "mathsf", "mathcal", "mathbb", "operatorname", "boldsymbol", "bm", "mbox", "underline" };
     return names.contains(name);
 }
 
@@ -343,6 +342,13 @@ private:
         }
         if (isTextCommand(name))
             return rawGroup();
+        // Accents are said after their letter: "x bar", "x hat"; an arrow makes a vector.
+        if (name == QLatin1String("bar") || name == QLatin1String("overline"))
+            return argumentWords() + QStringLiteral(" bar");
+        if (name == QLatin1String("hat") || name == QLatin1String("widehat"))
+            return argumentWords() + QStringLiteral(" hat");
+        if (name == QLatin1String("vec") || name == QLatin1String("overrightarrow"))
+            return QStringLiteral("vector ") + argumentWords();
         if (name == QLatin1String("left") || name == QLatin1String("right")) {
             skipSpaces();
             if (peek() == u'\\') { // \left\{ and the like

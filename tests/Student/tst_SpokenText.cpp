@@ -34,6 +34,10 @@ private slots:
         QTest::newRow("units and text")
             << "A force of $10\\,\\text{N}$ gives $a = 5\\,\\text{m/s}^2$ and $\\frac12$."
             << "A force of 10 N gives a equals 5 m/s squared and 1 over 2.";
+        QTest::newRow("accents, sums and dots")
+            << "The average $\\bar{x} = \\frac{1}{n}\\sum x_i$ of $x_1 + \\dots + x_n$ and $\\vec{v}$."
+            << "The average x bar equals 1 over n, the sum of x sub i of x sub 1 plus dot dot dot plus x sub "
+               "n and vector v.";
         QTest::newRow("plain text untouched") << "Hello! How can I help you today?"
                                               << "Hello! How can I help you today?";
         QTest::newRow("prices are not math") << "It costs 5 dollars."
