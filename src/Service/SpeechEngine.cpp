@@ -51,9 +51,17 @@ void QtSpeechEngine::speak(const QString &text, const QString &language, double 
                     emit finished();
                 }
             } else if (state == QTextToSpeech::Error) {
-                m_speaking = false;
-                const QString reason = m_speech->errorString();
-                emit failed(reason.isEmpty() ? QStringLiteral("playback error") : reason);
+                // Qt 6.4's flite voice on PulseAudio ends a text it has played in the error
+                // state (its sink reports running short as a playback error): once speaking,
+                // the error state is the end of the speech. An error before any word is a
+                // failure.
+                if (m_speaking) {
+                    m_speaking = false;
+                    emit finished();
+                } else {
+                    const QString reason = m_speech->errorString();
+                    emit failed(reason.isEmpty() ? QStringLiteral("speech error") : reason);
+                }
             }
         });
     }

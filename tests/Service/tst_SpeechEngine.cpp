@@ -29,12 +29,10 @@ private slots:
         QSignalSpy failed(&engine, &SpeechEngine::failed);
         engine.speak(QStringLiteral("x equals 5."), QStringLiteral("en-US"), 1.0);
         QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 10000);
-        // Qt 6.4's flite voice on PulseAudio may end a finished text with a playback error
-        // instead of Ready (its sink runs dry); either way the voice is over, and the screen's
-        // speaking flag goes off on both.
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size() + failed.size(), 1, 20000);
-        if (!failed.isEmpty())
-            qInfo("the voice ended with: %s", qPrintable(failed.first().at(0).toString()));
+        // How long it plays is left alone: on a busy machine Qt 6.4's flite voice stops its
+        // sink at the first shortfall of sound, which ends the speech early.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QCOMPARE(failed.size(), 0);
     }
 
     void stopSilencesAtOnce()
