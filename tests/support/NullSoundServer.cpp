@@ -71,4 +71,6 @@ NullSoundServer::~NullSoundServer()
             m_server.kill();
         m_server.waitForFinished(1000);
     }
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
 }

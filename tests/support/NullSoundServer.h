@@ -18,6 +18,7 @@ public:
 
 private:
     QProcess m_server;
+    QString m_folder;
     bool m_ready = false;
     QString m_problem;
 };
