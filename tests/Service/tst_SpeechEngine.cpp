@@ -21,6 +21,8 @@ private slots:
         QCOMPARE(QtSpeechEngine::engineName(), QStringLiteral("flite"));
     }
 
+    void cleanupTestCase() { sound.reset(); }
+
     void speaksToTheEnd()
     {
         QtSpeechEngine engine;
