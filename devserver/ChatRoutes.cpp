@@ -133,9 +133,64 @@ void chatCompletion(const httplib::Request &req, httplib::Response &res)
                     { "total_tokens", promptTokens + completionTokens } } } });
 }
 
+// Questions the transcription stand-in hands back, one per lesson above, so that a spoken
+// question leads to a lesson with math.
+const char *const kSpokenQuestions[] = {
+    "How do I solve a quadratic equation?",
+    "What is Pythagoras' theorem?",
+    "How do I find the derivative of a power?",
+    "What is the area of a circle?",
+    "What does Newton's second law say?",
+};
+
+// The 16-bit mono PCM bytes of a WAV file, or -1 when the bytes are not such a file.
+qint64 wavDataBytes(const std::string &bytes)
+{
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return -1;
+    // Chunks after the header: "fmt " then "data" in the files the tutor sends, but any
+    // order is walked.
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const std::string id = bytes.substr(at, 4);
+        const quint32 size = quint32(quint8(bytes[at + 4])) | quint32(quint8(bytes[at + 5])) << 8
+            | quint32(quint8(bytes[at + 6])) << 16 | quint32(quint8(bytes[at + 7])) << 24;
+        if (id == "data")
+            return qint64(std::min<size_t>(size, bytes.size() - at - 8));
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+// A stand-in for the chat service's speech-to-text endpoint. It does not listen: it checks
+// the request as the service would (a key, a WAV "file", a "model") and answers with one
+// of the lesson questions, chosen by the utterance's length, in the service's shape.
+void transcription(const httplib::Request &req, httplib::Response &res)
+{
+    const std::string authorization = req.get_header_value("Authorization");
+    if (authorization.rfind("Bearer ", 0) != 0 || authorization.size() <= 7) {
+        replyServiceError(res, 401, QStringLiteral("You didn't provide an API key."), "invalid_api_key");
+        return;
+    }
+    if (!req.is_multipart_form_data() || !req.has_file("file") || !req.has_file("model")) {
+        replyServiceError(res, 400, QStringLiteral("'file' and 'model' are required."), "invalid_request");
+        return;
+    }
+    const qint64 pcmBytes = wavDataBytes(req.get_file_value("file").content);
+    if (pcmBytes < 0) {
+        replyServiceError(
+            res, 400, QStringLiteral("The audio file could not be decoded."), "invalid_file_format");
+        return;
+    }
+    const qint64 seconds = pcmBytes / (16000 * 2);
+    const size_t index = size_t(seconds) % std::size(kSpokenQuestions);
+    replyJson(res, QJsonObject { { "text", QString::fromUtf8(kSpokenQuestions[index]) } });
+}
+
 } // namespace
 
 void registerChatRoutes(httplib::Server &server, Context &)
 {
     server.Post("/v1/chat/completions", chatCompletion);
+    server.Post("/v1/audio/transcriptions", transcription);
 }

@@ -34,6 +34,9 @@ packages=(
   xdotool dbus at-spi2-core python3-pyatspi
   # the demo server's SQLite and its smoke test's HTTP client
   libsqlite3-dev curl python3
+  # the tutor's speech recogniser with its English model; recorded utterances for its tests,
+  # and a sound server whose null sink lets the tests read aloud on a machine without sound
+  libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata pulseaudio
 )
 
 SUDO=""

@@ -58,6 +58,7 @@ imageUploadUrl=$origin/crm/api/upload_temp_image
 connectivityProbeUrl=$origin/probe
 chatApiKey=demo-key-for-the-local-tutor
 chatCompletionsUrl=$origin/v1/chat/completions
+transcriptionUrl=$origin/v1/audio/transcriptions
 INI
 
 echo "Demo server on $origin (log: $log)"

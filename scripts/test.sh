@@ -11,6 +11,20 @@ cd "$here"
 bash scripts/install-deps.sh
 bash scripts/build.sh
 bash scripts/lint.sh
+# The tutor's read-aloud tests need a sound output. Unless PULSE_SERVER names one, a
+# PulseAudio server with a null sink in a private folder serves this run and stops with it,
+# so no test ever plays through the machine's speakers.
+if [ -z "${PULSE_SERVER:-}" ] && command -v pulseaudio >/dev/null 2>&1; then
+  sound="$(mktemp -d)"
+  mkdir -m 700 "$sound/runtime"
+  HOME="$sound" XDG_RUNTIME_DIR="$sound/runtime" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --log-level=error -L "module-null-sink sink_name=nullsink" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$sound/runtime/pulse/native" &
+  sound_pid=$!
+  trap 'kill "$sound_pid" 2>/dev/null || true; wait "$sound_pid" 2>/dev/null || true; rm -rf "$sound"' EXIT
+  for _ in $(seq 1 100); do [ -S "$sound/runtime/pulse/native" ] && break; sleep 0.1; done
+  export PULSE_SERVER="unix:$sound/runtime/pulse/native"
+fi
 (cd build && ctest --output-on-failure -j2 "$@")
 echo "== sanitizer build (build-asan)"
 bash scripts/build-asan.sh

@@ -1,5 +1,6 @@
 #include "AppStartup.h"
 #include "Service/AudioPlayerFactory.h"
+#include "Service/PocketSphinxRecognizer.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -16,6 +17,9 @@ int main(int argc, char *argv[])
     // Owns the screens' audio players. Made before the engine, so it outlives every screen,
     // and gone before the application object, taking Qt Multimedia's pipelines with it.
     AudioPlayerFactory audioPlayers(AudioPlayerFactory::qtMultimedia);
+    // The tutor's speech recogniser, shared by every visit of its screen; made before the
+    // engine for the same reason.
+    const std::unique_ptr<PocketSphinxRecognizer> recognizer = PocketSphinxRecognizer::forApplication();
 
     QQmlApplicationEngine engine;
     QWindow *window = AppStartup::loadShell(engine);

@@ -38,6 +38,7 @@ AppSettings AppSettings::load()
     read("chatApiKey", settings.chatApiKey);
     read("chatCompletionsUrl", settings.chatCompletionsUrl,
         QStringLiteral("https://api.openai.com/v1/chat/completions"));
+    settings.transcriptionUrl = file.value(QStringLiteral("transcriptionUrl")).toString();
     return settings;
 }
 

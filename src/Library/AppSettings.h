@@ -17,6 +17,9 @@ public:
     QString connectivityProbeUrl;
     QString chatApiKey;
     QString chatCompletionsUrl;
+    // Optional: a speech-to-text endpoint that gets the tutor's spoken questions; empty, they
+    // are recognised on this computer only.
+    QString transcriptionUrl;
 
 private:
     static AppSettings load();

@@ -6,7 +6,7 @@ import QtQuick.Layouts
 import Kestrune
 
 // The "Live Classes" tab: a chat with the tutor Lumeno. Enter in the question box starts a
-// new line; Ctrl+Enter sends.
+// new line; Ctrl+Enter sends. Ctrl+M starts or stops listening; Ctrl+. silences the voice.
 Page {
     id: page
     background: Rectangle {
@@ -35,6 +35,21 @@ Page {
         }
     }
     Component.onCompleted: field.forceActiveFocus()
+    // Out of view (another screen on top): listening ends and the voice stops.
+    onVisibleChanged: {
+        if (!visible)
+            tutor.leaveScreen();
+    }
+
+    Shortcut {
+        sequence: "Ctrl+M"
+        onActivated: tutor.listen()
+    }
+    Shortcut {
+        sequence: "Ctrl+."
+        enabled: tutor.speaking
+        onActivated: tutor.stopSpeaking()
+    }
 
     // After the next frame, once the new bubble has its size.
     Timer {
@@ -90,12 +105,20 @@ Page {
                 iconName: "stop"
                 iconColor: "red"
                 tip: qsTr("Stop speaking")
+                ToolTip.text: qsTr("Stop speaking (Ctrl+.)")
                 onClicked: tutor.stopSpeaking()
             }
             ToolButton {
                 id: mic
                 objectName: "microphone"
                 Accessible.name: tutor.listening ? qsTr("Stop listening") : qsTr("Speak a question")
+                Accessible.role: Accessible.Button
+                focusPolicy: Qt.StrongFocus
+                ToolTip.text: Accessible.name + " (Ctrl+M)"
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.delay: 500
+                Keys.onReturnPressed: tutor.listen()
+                Keys.onEnterPressed: tutor.listen()
                 onClicked: tutor.listen()
                 scale: tutor.listening ? pulse.value : 1.0
                 Layout.rightMargin: 8
@@ -130,8 +153,8 @@ Page {
                     implicitHeight: 40
                     radius: 20
                     color: tutor.listening ? Qt.rgba(1, 1, 1, 0.2) : "transparent"
-                    border.width: tutor.listening ? 0 : 1
-                    border.color: "white"
+                    border.width: mic.visualFocus ? 2 : (tutor.listening ? 0 : 1)
+                    border.color: mic.visualFocus ? StyleConfig.amber : "white"
                 }
                 contentItem: Icon {
                     name: tutor.listening ? "mic" : "mic_none"
@@ -220,6 +243,8 @@ Page {
                     font.pixelSize: 16
                     font.capitalization: Font.MixedCase
                     Accessible.name: text
+                    Keys.onReturnPressed: tutor.listen()
+                    Keys.onEnterPressed: tutor.listen()
                     onClicked: tutor.listen()
                 }
             }
@@ -315,6 +340,7 @@ Page {
 
         // Live transcription while listening.
         Rectangle {
+            objectName: "liveTranscription"
             Layout.fillWidth: true
             Layout.margins: 8
             visible: tutor.listening && tutor.recognisedText !== ""
@@ -334,6 +360,9 @@ Page {
                 }
                 Label {
                     id: transcript
+                    width: Math.min(implicitWidth, page.width - 80)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: tutor.recognisedText
                     textFormat: Text.PlainText
                     font.pixelSize: 14

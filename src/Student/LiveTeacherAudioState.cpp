@@ -4,6 +4,7 @@
 #include "Library/Console.h"
 #include "Library/Detach.h"
 #include "Library/OrderedJson.h"
+#include "SpokenText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,7 +51,17 @@ LiveTeacherAudioState::LiveTeacherAudioState(QObject *parent) : QObject(parent)
     m_picker = std::make_shared<DialogImagePicker>();
 }
 
-LiveTeacherAudioState::~LiveTeacherAudioState() = default;
+LiveTeacherAudioState::~LiveTeacherAudioState()
+{
+    // No change signals from here: the screen is going away with this object.
+    if (m_connectedRecognizer)
+        m_connectedRecognizer->disconnect(this);
+    if (m_listening)
+        if (SpeechRecognizer *speech = recognizer())
+            speech->cancel(m_session);
+    if (m_speech)
+        m_speech->stop();
+}
 
 void LiveTeacherAudioState::setInputText(const QString &text)
 {
@@ -210,6 +221,7 @@ QCoro::Task<> LiveTeacherAudioState::sendTextToChatGPT(QString text)
     }
     addMessage(QStringLiteral("bot"), answer);
     emit answered(answer);
+    speak(answer);
 }
 
 void LiveTeacherAudioState::pickImageWithQuery(const QString &query)
@@ -283,18 +295,143 @@ QCoro::Task<> LiveTeacherAudioState::getImageAndAsk(ImageSource source, QString 
     }
     addMessage(QStringLiteral("bot"), answer);
     emit answered(answer);
+    speak(answer);
+}
+
+SpeechRecognizer *LiveTeacherAudioState::recognizer()
+{
+    return m_recognizer ? m_recognizer.data() : SpeechRecognizer::shared();
 }
 
 void LiveTeacherAudioState::listen()
 {
-    // Speech input is not part of this screen yet: the button is there, the recogniser
-    // joins here.
+    SpeechRecognizer *speech = recognizer();
+    if (m_listening) {
+        setListening(false);
+        if (speech)
+            speech->stop(m_session);
+        return;
+    }
+    // Unavailable (no microphone, no model): nothing happens and nothing is shown.
+    if (!speech || !speech->available())
+        return;
+    if (m_connectedRecognizer != speech) {
+        if (m_connectedRecognizer)
+            m_connectedRecognizer->disconnect(this);
+        m_connectedRecognizer = speech;
+        connect(speech, &SpeechRecognizer::result, this, &LiveTeacherAudioState::onRecognitionResult);
+        connect(speech, &SpeechRecognizer::statusChanged, this, &LiveTeacherAudioState::onRecognitionStatus);
+        connect(speech, &SpeechRecognizer::errorOccurred, this, &LiveTeacherAudioState::onRecognitionError);
+    }
+    setListening(true);
+    m_session = speech->listen(pauseFor);
+}
+
+void LiveTeacherAudioState::onRecognitionResult(int session, const QString &words, bool final)
+{
+    if (session != m_session)
+        return;
+    setRecognisedText(words);
+    if (!final)
+        return;
+    const QString text = m_recognisedText;
+    if (!text.isEmpty()) {
+        addMessage(QStringLiteral("user"), text);
+        detach(sendTextToChatGPT(text), "tutor voice question");
+    }
+    setRecognisedText(QString());
+}
+
+void LiveTeacherAudioState::onRecognitionStatus(int session, const QString &status)
+{
+    if (session != m_session)
+        return;
+    if (status == QLatin1String(SpeechRecognizer::statusNotListening) && m_listening) {
+        if (SpeechRecognizer *speech = recognizer())
+            speech->stop(m_session);
+        listen();
+    }
+}
+
+void LiveTeacherAudioState::onRecognitionError(int session, const QString &error)
+{
+    if (session != m_session)
+        return;
+    Console::line(QStringLiteral("onError: ") + error);
+    setListening(false);
+}
+
+void LiveTeacherAudioState::setListening(bool listening)
+{
+    if (m_listening == listening)
+        return;
+    m_listening = listening;
+    emit listeningChanged();
+}
+
+void LiveTeacherAudioState::setRecognisedText(const QString &text)
+{
+    if (m_recognisedText == text)
+        return;
+    m_recognisedText = text;
+    emit recognisedTextChanged();
+}
+
+void LiveTeacherAudioState::setSpeaking(bool speaking)
+{
+    if (m_speaking == speaking)
+        return;
+    m_speaking = speaking;
+    emit speakingChanged();
+}
+
+void LiveTeacherAudioState::setSpeechEngine(std::unique_ptr<SpeechEngine> engine)
+{
+    if (m_speech)
+        m_speech->stop();
+    m_speech = std::move(engine);
+    if (!m_speech)
+        return;
+    connect(m_speech.get(), &SpeechEngine::started, this, [this] { setSpeaking(true); });
+    connect(m_speech.get(), &SpeechEngine::finished, this, [this] { setSpeaking(false); });
+    connect(m_speech.get(), &SpeechEngine::failed, this, [this](const QString &error) {
+        Console::line(QStringLiteral("Speech failed: ") + error);
+        setSpeaking(false);
+    });
+}
+
+void LiveTeacherAudioState::speak(const QString &text)
+{
+    if (!m_speech)
+        setSpeechEngine(std::make_unique<QtSpeechEngine>());
+    // The words a listener should hear: no markup, the math said in words. A new answer
+    // while one is read simply replaces it.
+    m_speech->speak(SpokenText::of(text), QString::fromLatin1(speechLanguage), speechPitch);
 }
 
 void LiveTeacherAudioState::stopSpeaking()
 {
-    if (!m_speaking)
-        return;
-    m_speaking = false;
-    emit speakingChanged();
+    if (m_speech)
+        m_speech->stop();
+    setSpeaking(false);
+}
+
+void LiveTeacherAudioState::leaveScreen()
+{
+    if (m_connectedRecognizer) {
+        m_connectedRecognizer->disconnect(this);
+        m_connectedRecognizer = nullptr;
+    }
+    if (m_listening) {
+        setListening(false);
+        if (SpeechRecognizer *speech = recognizer())
+            speech->cancel(m_session);
+    }
+    m_session = -1;
+    setRecognisedText(QString());
+    if (m_speech) {
+        m_speech->stop();
+        m_speech.reset();
+    }
+    setSpeaking(false);
 }

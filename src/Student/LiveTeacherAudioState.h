@@ -1,9 +1,12 @@
 #pragma once
+#include "Service/SpeechEngine.h"
+#include "Service/SpeechRecognizer.h"
 #include "TutorMessageModel.h"
 #include "TutorServices.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,6 +32,11 @@ public:
     static constexpr const char *textFailure = "Error: Unable to get response. Please try again.";
     static constexpr const char *uploadFailure = "Failed to upload image. Please try again.";
     static constexpr int snackBarMs = 4000;
+    // How answers are read: the voice's language and its normal pitch.
+    static constexpr const char *speechLanguage = "en-US";
+    static constexpr double speechPitch = 1.0;
+    // An utterance ends after this long without speech.
+    static constexpr std::chrono::milliseconds pauseFor { 2000 };
 
     // The chat client is made here once, from the settings (chatCompletionsUrl, chatApiKey);
     // the uploader from imageUploadUrl; the picker is the desktop's.
@@ -39,6 +47,10 @@ public:
     void setChatClient(std::shared_ptr<ChatClient> client) { m_chat = std::move(client); }
     void setImageUploader(std::shared_ptr<ImageUploader> uploader) { m_uploader = std::move(uploader); }
     void setImagePicker(std::shared_ptr<ImagePicker> picker) { m_picker = std::move(picker); }
+    // Not owned; without one the application's shared recogniser is used.
+    void setSpeechRecognizer(SpeechRecognizer *recognizer) { m_recognizer = recognizer; }
+    // Owned; without one a Qt TextToSpeech engine is made on the first answer.
+    void setSpeechEngine(std::unique_ptr<SpeechEngine> engine);
 
     TutorMessageModel *messages() { return &m_messages; }
     bool waiting() const { return m_waiting; }
@@ -65,9 +77,14 @@ public:
     Q_INVOKABLE void getImage(int source);
     // The source sheet closed without a choice.
     Q_INVOKABLE void imageSourceDismissed();
-    // The microphone and stop-speaking buttons; the voice and reading-aloud pieces join here.
+    // The microphone buttons: starts listening, or stops it (what was heard is still sent).
     Q_INVOKABLE void listen();
+    // The stop-speaking button.
     Q_INVOKABLE void stopSpeaking();
+    // The screen is out of view: listening ends (nothing is sent) and the voice stops.
+    Q_INVOKABLE void leaveScreen();
+    // Reads an answer aloud in its spoken form.
+    void speak(const QString &text);
 
     // The flows themselves, for tests that wait on them.
     QCoro::Task<> sendTextToChatGPT(QString text);
@@ -94,11 +111,24 @@ private:
     void setWaiting(bool waiting);
     void setProcessingImage(bool processing);
     QCoro::Task<std::optional<QString>> uploadImageAndGetUrl(QString filePath);
+    SpeechRecognizer *recognizer();
+    void setListening(bool listening);
+    void setSpeaking(bool speaking);
+    void setRecognisedText(const QString &text);
+    void onRecognitionResult(int session, const QString &words, bool final);
+    void onRecognitionStatus(int session, const QString &status);
+    void onRecognitionError(int session, const QString &error);
 
     TutorMessageModel m_messages;
     std::shared_ptr<ChatClient> m_chat;
     std::shared_ptr<ImageUploader> m_uploader;
     std::shared_ptr<ImagePicker> m_picker;
+    QPointer<SpeechRecognizer> m_recognizer;
+    // The recogniser whose events this screen takes, and its session: events of any other
+    // session (an earlier visit's, another screen's) are not for this screen.
+    QPointer<SpeechRecognizer> m_connectedRecognizer;
+    int m_session = -1;
+    std::unique_ptr<SpeechEngine> m_speech;
     bool m_waiting = false;
     bool m_listening = false;
     bool m_speaking = false;

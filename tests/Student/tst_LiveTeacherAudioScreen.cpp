@@ -1,3 +1,4 @@
+#include "FakeVoice.h"
 #include "Student/LiveTeacherAudioState.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
@@ -163,6 +164,44 @@ private slots:
         QTRY_VERIFY(failedShown());
         // The rest of the conversation is drawn as usual.
         QTRY_COMPARE(named(window, QStringLiteral("messageText")).size(), 3);
+    }
+
+    // The microphone, the live transcription card and the stop-speaking button, by keyboard.
+    void voiceControls()
+    {
+        ScriptedRecognizer recognizer; // the newest recogniser is the shared one
+        QList<ScriptedSpeechEngine::Spoken> spoken;
+        int stops = 0;
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = show(engine);
+        QVERIFY(window);
+        QTRY_VERIFY(tutorOf(window));
+        LiveTeacherAudioState *tutor = tutorOf(window);
+        tutor->setSpeechEngine(std::make_unique<ScriptedSpeechEngine>(&spoken, &stops));
+        QTRY_COMPARE(named(window, QStringLiteral("microphone")).size(), 1);
+        QQuickItem *mic = named(window, QStringLiteral("microphone")).first();
+        QQuickItem *card = named(window, QStringLiteral("liveTranscription")).first();
+        QQuickItem *stop = named(window, QStringLiteral("stopSpeaking")).first();
+
+        QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(tutor->listening());
+        QVERIFY(!card->isVisible());
+        recognizer.partial(QStringLiteral("what is a prime"));
+        QTRY_VERIFY(card->isVisible());
+        recognizer.final(QString());
+        QTRY_VERIFY(!card->isVisible());
+        mic->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(!tutor->listening());
+
+        QVERIFY(!stop->isVisible());
+        tutor->speak(QStringLiteral("$x^2$"));
+        QCOMPARE(spoken.last().text, QStringLiteral("x squared."));
+        QTRY_VERIFY(stop->isVisible());
+        QTest::keyClick(window, Qt::Key_Period, Qt::ControlModifier);
+        QVERIFY(!tutor->speaking());
+        QCOMPARE(stops, 1);
+        QTRY_VERIFY(!stop->isVisible());
     }
 };
 

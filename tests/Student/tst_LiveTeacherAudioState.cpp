@@ -1,5 +1,8 @@
 #include "AwaitTask.h"
 #include "ConsoleCapture.h"
+#include "FakeVoice.h"
+#include "RecordedSoundInput.h"
+#include "Service/PocketSphinxRecognizer.h"
 #include "Student/LiveTeacherAudioState.h"
 #include "TestHttpServer.h"
 
@@ -59,9 +62,15 @@ private:
     QString photoPath;
     TutorTimeouts shortTimeouts { 1000ms, 1000ms, 500ms };
 
+    ScriptedRecognizer recognizer;
+    QList<ScriptedSpeechEngine::Spoken> spoken;
+    int speechStops = 0;
+
     std::unique_ptr<LiveTeacherAudioState> makeTutor(TutorTimeouts timeouts = {})
     {
         auto tutor = std::make_unique<LiveTeacherAudioState>();
+        tutor->setSpeechRecognizer(&recognizer);
+        tutor->setSpeechEngine(std::make_unique<ScriptedSpeechEngine>(&spoken, &speechStops));
         tutor->setChatClient(
             std::make_shared<HttpChatClient>(server.url(chatPath), QString::fromLatin1(key), timeouts));
         tutor->setImageUploader(std::make_shared<HttpImageUploader>(server.url(uploadPath), timeouts));
@@ -93,6 +102,10 @@ private slots:
 
     void init()
     {
+        spoken.clear();
+        speechStops = 0;
+        recognizer.calls.clear();
+        recognizer.isAvailable = true;
         server.clearRequests();
         server.respond(chatPath, ScriptedResponse::json(completion("\"  The answer is $x = 5$.  \"")));
         server.respond(uploadPath, ScriptedResponse::json("{\"url\":\"" + photoUrl.toUtf8() + "\"}"));
@@ -393,6 +406,172 @@ private slots:
         QVERIFY(server.waitForRequests(1));
         tutor.reset();
         QTest::qWait(600); // the answer arrives with no screen left: nothing crashes
+    }
+
+    void voiceQuestionIsAddedAndSent()
+    {
+        auto tutor = makeTutor();
+        tutor->listen();
+        QVERIFY(tutor->listening());
+        QCOMPARE(recognizer.calls, QStringList { "listen 2000" });
+        recognizer.partial(QStringLiteral("what is"));
+        QCOMPARE(tutor->recognisedText(), QStringLiteral("what is"));
+        recognizer.partial(QStringLiteral("what is x"));
+        QCOMPARE(tutor->recognisedText(), QStringLiteral("what is x"));
+        QCOMPARE(tutor->messages()->count(), 1);
+        recognizer.final(QStringLiteral("What is \"x\" in 2x = 10?\nShow the steps."));
+        QCOMPARE(tutor->recognisedText(), QString()); // the live card goes
+        QCOMPARE(texts(*tutor).last(), QStringLiteral("user:What is \"x\" in 2x = 10?\nShow the steps."));
+        QVERIFY(tutor->waiting());
+        QTRY_COMPARE(tutor->messages()->count(), 3);
+        QCOMPARE(server.requestsTo(chatPath).first().body, fixture("tutor_text_request.json"));
+        recognizer.status(QStringLiteral("notListening"));
+        QVERIFY(!tutor->listening());
+        const QString stop = QStringLiteral("stop %1").arg(recognizer.session);
+        QCOMPARE(recognizer.calls, (QStringList { "listen 2000", stop, stop }));
+    }
+
+    void emptyFinalSendsNothing()
+    {
+        auto tutor = makeTutor();
+        tutor->listen();
+        recognizer.partial(QStringLiteral("um"));
+        recognizer.final(QString());
+        QCOMPARE(tutor->recognisedText(), QString());
+        QCOMPARE(tutor->messages()->count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(server.requestCount(), 0);
+    }
+
+    void toggleStopsAndStillSendsWhatWasHeard()
+    {
+        auto tutor = makeTutor();
+        tutor->listen();
+        recognizer.partial(QStringLiteral("what is a prime"));
+        tutor->listen();
+        QVERIFY(!tutor->listening());
+        QCOMPARE(recognizer.calls,
+            (QStringList { "listen 2000", QStringLiteral("stop %1").arg(recognizer.session) }));
+        recognizer.final(QStringLiteral("what is a prime number"));
+        QCOMPARE(texts(*tutor).last(), QStringLiteral("user:what is a prime number"));
+        recognizer.status(QStringLiteral("notListening")); // not listening any more: ignored
+        QCOMPARE(recognizer.calls.size(), 2);
+        QTRY_COMPARE(tutor->messages()->count(), 3);
+    }
+
+    void otherStatusesAreIgnored()
+    {
+        auto tutor = makeTutor();
+        tutor->listen();
+        recognizer.status(QStringLiteral("done"));
+        recognizer.status(QStringLiteral("listening"));
+        QVERIFY(tutor->listening());
+    }
+
+    void errorLeavesListening()
+    {
+        ConsoleCapture console;
+        auto tutor = makeTutor();
+        tutor->listen();
+        recognizer.error(QStringLiteral("error_audio"));
+        QVERIFY(!tutor->listening());
+        QCOMPARE(console.startingWith(QStringLiteral("onError: error_audio")).size(), 1);
+    }
+
+    void unavailableRecogniserDoesNothing()
+    {
+        recognizer.isAvailable = false;
+        ConsoleCapture console;
+        auto tutor = makeTutor();
+        QSignalSpy snacks(tutor.get(), &LiveTeacherAudioState::snackBar);
+        tutor->listen();
+        QVERIFY(!tutor->listening());
+        QVERIFY(recognizer.calls.isEmpty());
+        QCOMPARE(snacks.size(), 0);
+        QVERIFY(console.lines().isEmpty());
+    }
+
+    // The shared recogniser outlives the screen: a second visit gets the events of its own
+    // session, and nothing of the first visit's reaches it (or the gone screen).
+    void eventsGoToTheScreenListeningNow()
+    {
+        auto first = makeTutor();
+        first->listen();
+        const int firstSession = recognizer.session;
+        first.reset(); // the tab is left while listening
+        QVERIFY(recognizer.calls.contains(QStringLiteral("cancel %1").arg(firstSession)));
+        recognizer.partial(QStringLiteral("late words"), firstSession); // nobody to reach
+
+        auto second = makeTutor();
+        second->listen();
+        QVERIFY(second->listening());
+        recognizer.partial(QStringLiteral("stale"), firstSession);
+        recognizer.status(QStringLiteral("notListening"), firstSession);
+        recognizer.error(QStringLiteral("stale error"), firstSession);
+        QVERIFY(second->listening());
+        QCOMPARE(second->recognisedText(), QString());
+        recognizer.partial(QStringLiteral("fresh"));
+        QCOMPARE(second->recognisedText(), QStringLiteral("fresh"));
+    }
+
+    void leavingTheScreenStopsListeningAndSpeaking()
+    {
+        auto tutor = makeTutor();
+        tutor->setInputText(QStringLiteral("Why?"));
+        tutor->sendText();
+        QTRY_VERIFY(tutor->speaking());
+        tutor->listen();
+        recognizer.partial(QStringLiteral("half a"));
+        tutor->leaveScreen();
+        QVERIFY(!tutor->listening());
+        QVERIFY(!tutor->speaking());
+        QCOMPARE(tutor->recognisedText(), QString());
+        QCOMPARE(recognizer.calls.last(), QStringLiteral("cancel %1").arg(recognizer.session));
+        QCOMPARE(speechStops, 1);
+        recognizer.final(QStringLiteral("half a question")); // too late: not sent
+        QCOMPARE(tutor->messages()->count(), 3);
+    }
+
+    void answersAreReadInSpokenForm()
+    {
+        server.respond(chatPath,
+            ScriptedResponse::json(completion("\"**Area:** $A = \\\\pi r^2$\\n\\n```\\ncode\\n```\"")));
+        auto tutor = makeTutor();
+        tutor->setInputText(QStringLiteral("Area of a circle?"));
+        tutor->sendText();
+        QTRY_COMPARE(spoken.size(), 1);
+        QCOMPARE(texts(*tutor).last(), QStringLiteral("bot:**Area:** $A = \\pi r^2$\n\n```\ncode\n```"));
+        QCOMPARE(spoken.first().text, QStringLiteral("Area: A equals pi r squared. Code block omitted."));
+        QCOMPARE(spoken.first().language, QStringLiteral("en-US"));
+        QCOMPARE(spoken.first().pitch, 1.0);
+        QCOMPARE(QtSpeechEngine::qtPitch(1.0), 0.0);
+        QCOMPARE(QtSpeechEngine::qtPitch(0.5), -1.0);
+        QCOMPARE(QtSpeechEngine::qtPitch(2.0), 1.0);
+        QVERIFY(tutor->speaking());
+        tutor->stopSpeaking();
+        QVERIFY(!tutor->speaking());
+        QCOMPARE(speechStops, 1);
+        // The greeting is never read.
+        QCOMPARE(spoken.size(), 1);
+    }
+
+    // Recorded speech through the application's recogniser becomes a question.
+    void recordedSpeechBecomesAQuestion()
+    {
+        if (!PocketSphinxRecognizer::modelInstalled())
+            QSKIP("PocketSphinx's model is not installed (scripts/install-deps.sh)");
+        const QString recording = QStringLiteral("/usr/share/pocketsphinx/test/data/goforward.raw");
+        PocketSphinxRecognizer sphinx(std::make_unique<RecordedSoundInput>(recording));
+        auto tutor = makeTutor();
+        tutor->setSpeechRecognizer(&sphinx);
+        QSignalSpy heard(tutor.get(), &LiveTeacherAudioState::recognisedTextChanged);
+        tutor->listen();
+        QVERIFY(tutor->listening());
+        QTRY_VERIFY_WITH_TIMEOUT(tutor->messages()->count() == 3, 60000);
+        QVERIFY(heard.size() >= 3); // partial results, then cleared
+        QVERIFY(!tutor->listening());
+        QCOMPARE(texts(*tutor).at(1), QStringLiteral("user:go forward ten meters"));
+        QVERIFY(server.requestsTo(chatPath).first().body.contains("\"content\":\"go forward ten meters\""));
     }
 };
 

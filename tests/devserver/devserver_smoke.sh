@@ -130,6 +130,25 @@ code=$(curl -s -o /dev/null -w '%{http_code}' "$withdrawn")
 [ "$code" = 404 ] || fail "the withdrawn document answered $code"
 pass "the withdrawn document answers 404"
 
+# The tutor's speech-to-text stand-in: a WAV file and a model in, a text out.
+python3 -c "
+import struct,sys
+pcm = b'\x00\x00' * 16000 * 3
+sys.stdout.buffer.write(b'RIFF' + struct.pack('<I', 36 + len(pcm)) + b'WAVEfmt ' + struct.pack('<IHHIIHH', 16, 1, 1, 16000, 32000, 2, 16) + b'data' + struct.pack('<I', len(pcm)) + pcm)
+" >"$work/utterance.wav"
+origin="http://127.0.0.1:$port"
+code=$(curl -s -o "$work/heard" -w '%{http_code}' -H "Authorization: Bearer demo-key" \
+  -F "file=@$work/utterance.wav;type=audio/wav" -F model=whisper-1 "$origin/v1/audio/transcriptions")
+[ "$code" = 200 ] || fail "transcription answered $code"
+[ "$(json "$work/heard" 'isinstance(j["text"], str) and len(j["text"]) > 0')" = True ] || fail "transcription text"
+code=$(curl -s -o /dev/null -w '%{http_code}' -H "Authorization: Bearer demo-key" \
+  -F "file=@$work/signin;type=audio/wav" -F model=whisper-1 "$origin/v1/audio/transcriptions")
+[ "$code" = 400 ] || fail "a file that is not WAV was transcribed ($code)"
+code=$(curl -s -o /dev/null -w '%{http_code}' -F "file=@$work/utterance.wav" -F model=whisper-1 \
+  "$origin/v1/audio/transcriptions")
+[ "$code" = 401 ] || fail "transcription without a key answered $code"
+pass "the speech-to-text stand-in answers a WAV with a question"
+
 grep -q "$token" "$work/out" "$work/err" && fail "the token appears in the server's output"
 grep -q "student123" "$work/out" "$work/err" && fail "a password appears in the server's output"
 pass "no secrets in the log"
