@@ -1,6 +1,7 @@
 #include "NetworkAccess.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QThread>
 
 #include <atomic>
@@ -23,6 +24,18 @@ QNetworkAccessManager &manager()
     // Read on every use, so a changed limit reaches managers made before the change.
     if (manager->transferTimeout() != timeoutMs)
         manager->setTransferTimeout(timeoutMs);
+    return *manager;
+}
+
+QNetworkAccessManager &chatServiceManager()
+{
+    // Deleted when its thread finishes, like the school's manager above.
+    thread_local QNetworkAccessManager *manager = nullptr;
+    if (!manager) {
+        manager = new QNetworkAccessManager;
+        manager->setProxy(QNetworkProxy::NoProxy);
+        QObject::connect(QThread::currentThread(), &QThread::finished, manager, &QObject::deleteLater);
+    }
     return *manager;
 }
 

@@ -12,6 +12,10 @@ constexpr std::chrono::milliseconds defaultTransferTimeout { 30'000 };
 // made on it, so that connections to a host stay open and are reused.
 QNetworkAccessManager &manager();
 
+// The calling thread's manager for the chat service (the tutor's answers and speech-to-text):
+// no proxy, and no cookies or connections shared with the school's API client.
+QNetworkAccessManager &chatServiceManager();
+
 // The inactivity limit for transfers started from now on, on every thread's manager
 // (tests make it short).
 void setTransferTimeout(std::chrono::milliseconds timeout);

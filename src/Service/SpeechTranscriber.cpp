@@ -2,31 +2,19 @@
 
 #include "Library/Connectivity.h"
 #include "Library/Console.h"
+#include "Library/NetworkAccess.h"
 
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QThread>
 
 #include <memory>
 
 namespace {
-
-QNetworkAccessManager &transcriptionManager()
-{
-    thread_local QNetworkAccessManager *manager = nullptr;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
-        manager->setProxy(QNetworkProxy::NoProxy);
-        QObject::connect(QThread::currentThread(), &QThread::finished, manager, &QObject::deleteLater);
-    }
-    return *manager;
-}
 
 bool online()
 {
@@ -93,7 +81,7 @@ QCoro::Task<std::optional<QString>> HttpTranscriber::transcribe(QByteArray wav)
     QNetworkRequest request { QUrl(m_url) };
     request.setRawHeader("Authorization", "Bearer " + m_key.toUtf8());
     request.setTransferTimeout(int(m_timeout.count()));
-    QPointer<QNetworkReply> reply = transcriptionManager().post(request, form);
+    QPointer<QNetworkReply> reply = NetworkAccess::chatServiceManager().post(request, form);
     form->setParent(reply.data());
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(
         reply.data(), [](QNetworkReply *r) { r->deleteLater(); });

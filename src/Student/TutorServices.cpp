@@ -1,6 +1,7 @@
 #include "TutorServices.h"
 
 #include "Library/Console.h"
+#include "Library/NetworkAccess.h"
 #include "Library/Notices.h"
 
 #include <QApplication>
@@ -19,11 +20,9 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -35,19 +34,6 @@ struct ReplyDeleter {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
-
-// The tutor's own manager: no proxy, and no cookies or connections shared with the school's
-// API client.
-QNetworkAccessManager &tutorManager()
-{
-    thread_local QNetworkAccessManager *manager = nullptr;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
-        manager->setProxy(QNetworkProxy::NoProxy);
-        QObject::connect(QThread::currentThread(), &QThread::finished, manager, &QObject::deleteLater);
-    }
-    return *manager;
-}
 
 QString seconds(std::chrono::milliseconds limit)
 {
@@ -127,7 +113,7 @@ QCoro::Task<ChatReply> HttpChatClient::post(const QByteArray &jsonBody)
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Authorization", "Bearer " + m_key.toUtf8());
     const TutorTimeouts timeouts = m_timeouts;
-    QNetworkReply *reply = tutorManager().post(request, jsonBody);
+    QNetworkReply *reply = NetworkAccess::chatServiceManager().post(request, jsonBody);
     co_return co_await exchange(reply, timeouts);
 }
 
@@ -154,7 +140,7 @@ QCoro::Task<std::optional<QString>> HttpImageUploader::upload(const QString &fil
     form->append(part);
 
     QNetworkRequest request { QUrl(m_url) };
-    QNetworkReply *reply = tutorManager().post(request, form);
+    QNetworkReply *reply = NetworkAccess::chatServiceManager().post(request, form);
     form->setParent(reply);
     const TutorTimeouts timeouts = m_timeouts;
     ChatReply answer;
