@@ -5,6 +5,18 @@
 
 #include <algorithm>
 
+namespace {
+// One voice for the whole run, made on first use and never deleted: Qt 6.4's flite voice
+// can crash when it is destroyed soon after speaking (its audio output is torn down on its
+// own thread while the destructor waits), and a tutor screen is made and destroyed on every
+// visit of its tab. A screen stops the voice when it goes instead.
+QTextToSpeech *sharedVoice(const QString &engine)
+{
+    static QTextToSpeech *voice = new QTextToSpeech(engine);
+    return voice;
+}
+} // namespace
+
 QtSpeechEngine::QtSpeechEngine(QObject *parent) : SpeechEngine(parent)
 {
 }
@@ -37,8 +49,8 @@ void QtSpeechEngine::speak(const QString &text, const QString &language, double 
             emit failed(QStringLiteral("No text-to-speech engine is installed"));
             return;
         }
-        // Made on first use, so a screen that never reads aloud opens no audio output.
-        m_speech = new QTextToSpeech(engine, this);
+        // Made on first use, so a run that never reads aloud opens no audio output.
+        m_speech = sharedVoice(engine);
         connect(m_speech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
             if (state == QTextToSpeech::Speaking) {
                 if (!m_speaking) {

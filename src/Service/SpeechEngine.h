@@ -37,6 +37,6 @@ public:
     static double qtPitch(double pitch);
 
 private:
-    QTextToSpeech *m_speech = nullptr;
+    QTextToSpeech *m_speech = nullptr; // the shared voice, never owned here
     bool m_speaking = false;
 };

@@ -102,21 +102,27 @@ private slots:
         DownloadManager downloads(&cache);
         TestHttpServer server;
         const QByteArray body = video();
-        int served = 0;
+        // Cut until the client asks for the rest (a busy machine may cut before any byte
+        // arrived), then a 206 that claims a range from 0 although the rest was asked for.
+        bool oddAnswerGiven = false;
         server.setHandler([&](const RecordedRequest &request) {
-            ++served;
-            if (served == 1)
+            if (oddAnswerGiven)
+                return ranged(request, body);
+            if (!request.hasHeader("Range"))
                 return ScriptedResponse::dropped(ScriptedResponse::Drop::MidBody, body);
-            if (served == 2) {
-                // Claims a range from 0 although the client asked for the rest.
-                return answer(206, body.left(10), { { "Content-Range", "bytes 0-9/300000" } });
-            }
-            return ranged(request, body);
+            oddAnswerGiven = true;
+            return answer(206, body.left(10), { { "Content-Range", "bytes 0-9/300000" } });
         });
         const QString url = server.url(QStringLiteral("/media/odd.mp4"));
         const QString file = awaitTask(downloads.save(url));
         QCOMPARE(readAll(file), QString::fromLatin1(body));
-        QVERIFY(!server.requestsTo(QStringLiteral("/media/odd.mp4")).at(2).hasHeader("Range"));
+        // The request after the odd answer starts over.
+        const QList<RecordedRequest> requests = server.requestsTo(QStringLiteral("/media/odd.mp4"));
+        qsizetype odd = 0;
+        while (odd < requests.size() && !requests.at(odd).hasHeader("Range"))
+            ++odd;
+        QVERIFY(odd + 1 < requests.size());
+        QVERIFY(!requests.at(odd + 1).hasHeader("Range"));
     }
 
     void failedSaveLeavesNoEntry()

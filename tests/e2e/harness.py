@@ -95,6 +95,19 @@ class DemoServer:
         """How many requests `METHOD path` the server has logged."""
         return sum(1 for line in self.lines if line.startswith(f"{method} {path} "))
 
+    def received_once_quiet(self, method, path, quiet=1.5):
+        """How many requests `METHOD path` the server has logged once none has come for
+        `quiet` seconds: a screen may still be asking when it first shows."""
+        count = self.received(method, path)
+        deadline = time.monotonic() + quiet
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.received(method, path)
+            if now != count:
+                count = now
+                deadline = time.monotonic() + quiet
+        return count
+
     def stop(self):
         self.process.terminate()
         self.process.wait(10)

@@ -38,6 +38,8 @@ class AccountsEndToEnd(EndToEndTest):
         app = self.sign_in(home, "student@kestrune.test", "student123")
         try:
             app.wait_until_shows("Mathematics")
+            # The home asks again once its banner is in: let that answer arrive first.
+            self.server.received_once_quiet("GET", "/crm/api/student/subject-list")
             self.server.set_offline(True)
             lists = self.server.received("GET", "/crm/api/student/subject-list")
             app.press("Podcasts")

@@ -38,8 +38,9 @@ class PodcastsEndToEnd(EndToEndTest):
             self.addCleanup(self.server.set_offline, False)
             app.press("Back")
             app.wait_until_shows("Science Talks")
-            # Counted once the screen and its player are gone: a paused stream may still read ahead.
-            downloads = self.server.received("GET", "/media/audio/episode-501.mp3")
+            # Counted once the screen is gone and its player has stopped asking: a paused
+            # stream may still read ahead while it is torn down.
+            downloads = self.server.received_once_quiet("GET", "/media/audio/episode-501.mp3")
             app.press("Science Talks")
             app.wait_until_shows("How Plants Make Food", "Available offline")
             app.wait_until_shows("00:02", timeout=40)
