@@ -126,21 +126,6 @@ int memory()
     return 0;
 }
 
-QQuickWindow *show(QQmlApplicationEngine &engine)
-{
-    TestQml::prepare(engine);
-    engine.loadData(
-        "import QtQuick\n"
-        "import QtQuick.Controls\n"
-        "ApplicationWindow {\n"
-        "    width: 1000; height: 700; visible: true\n"
-        "    StackView { id: stack; anchors.fill: parent }\n"
-        "    Component.onCompleted: stack.push(\"qrc:/qt/qml/Kestrune/Student/LiveTeacherAudio.qml\")\n"
-        "}\n");
-    return engine.rootObjects().isEmpty() ? nullptr
-                                          : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-}
-
 LiveTeacherAudioState *tutorOf(QQuickWindow *window)
 {
     const QList<LiveTeacherAudioState *> states = window->findChildren<LiveTeacherAudioState *>();
@@ -208,7 +193,7 @@ int screen()
     QElapsedTimer clock;
     clock.start();
     QQmlApplicationEngine engine;
-    QQuickWindow *window = show(engine);
+    QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/LiveTeacherAudio"));
     if (!window)
         return 1;
     qint64 firstFrame = -1;

@@ -40,6 +40,28 @@ QString answerText(const QByteArray &body)
     return content.toString().trimmed();
 }
 
+// What one question to the chat service came to: the answer, or (not null) the failure.
+struct ChatOutcome {
+    QString answer;
+    QString failure;
+};
+
+// Posts `body` and reads the answer; a status other than 200 fails with `statusPrefix`
+// and the status.
+QCoro::Task<ChatOutcome> askChat(std::shared_ptr<ChatClient> chat, QByteArray body, QString statusPrefix)
+{
+    ChatOutcome outcome;
+    try {
+        const ChatReply reply = co_await chat->post(body);
+        if (reply.status != 200)
+            throw TutorError(statusPrefix + QString::number(reply.status));
+        outcome.answer = answerText(reply.body);
+    } catch (const TutorError &error) {
+        outcome.failure = error.message();
+    }
+    co_return outcome;
+}
+
 } // namespace
 
 LiveTeacherAudioState::LiveTeacherAudioState(QObject *parent) : QObject(parent)
@@ -201,24 +223,21 @@ QCoro::Task<> LiveTeacherAudioState::sendTextToChatGPT(QString text)
     QPointer<LiveTeacherAudioState> self(this);
     const std::shared_ptr<ChatClient> chat = m_chat;
     const QByteArray body = textRequest(text);
-    QString answer;
-    QString failure;
-    try {
-        const ChatReply reply = co_await chat->post(body);
-        if (reply.status != 200)
-            throw TutorError(QStringLiteral("Status ") + QString::number(reply.status));
-        answer = answerText(reply.body);
-    } catch (const TutorError &error) {
-        failure = error.message();
-    }
+    const QString statusPrefix = QStringLiteral("Status ");
+    const ChatOutcome outcome = co_await askChat(chat, body, statusPrefix);
     if (!self)
         co_return;
-    if (!failure.isNull()) {
+    if (!outcome.failure.isNull()) {
         setWaiting(false);
         emit snackBar(QString::fromUtf8(textFailure), snackBarMs);
-        Console::line(QStringLiteral("error: ") + failure);
+        Console::line(QStringLiteral("error: ") + outcome.failure);
         co_return;
     }
+    deliverAnswer(outcome.answer);
+}
+
+void LiveTeacherAudioState::deliverAnswer(const QString &answer)
+{
     addMessage(QStringLiteral("bot"), answer);
     emit answered(answer);
     speak(answer);
@@ -276,26 +295,16 @@ QCoro::Task<> LiveTeacherAudioState::getImageAndAsk(ImageSource source, QString 
 
     const std::shared_ptr<ChatClient> chat = m_chat;
     const QByteArray body = imageRequest(query, *url);
-    QString answer;
-    QString failure;
-    try {
-        const ChatReply reply = co_await chat->post(body);
-        if (reply.status != 200)
-            throw TutorError(QStringLiteral("API Error: ") + QString::number(reply.status));
-        answer = answerText(reply.body);
-    } catch (const TutorError &error) {
-        failure = error.message();
-    }
+    const QString statusPrefix = QStringLiteral("API Error: ");
+    const ChatOutcome outcome = co_await askChat(chat, body, statusPrefix);
     if (!self)
         co_return;
-    if (!failure.isNull()) {
+    if (!outcome.failure.isNull()) {
         setWaiting(false);
-        emit snackBar(QStringLiteral("Error processing image: ") + failure, snackBarMs);
+        emit snackBar(QStringLiteral("Error processing image: ") + outcome.failure, snackBarMs);
         co_return;
     }
-    addMessage(QStringLiteral("bot"), answer);
-    emit answered(answer);
-    speak(answer);
+    deliverAnswer(outcome.answer);
 }
 
 SpeechRecognizer *LiveTeacherAudioState::recognizer()

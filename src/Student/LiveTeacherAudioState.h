@@ -106,6 +106,8 @@ signals:
     void answered(const QString &text);
 
 private:
+    // A chat answer joins the conversation and is read aloud.
+    void deliverAnswer(const QString &answer);
     void addMessage(const QString &sender, const QString &text, const std::optional<QString> &imageUrl = {},
         bool scroll = true);
     void setWaiting(bool waiting);

@@ -33,21 +33,6 @@ private:
     TestHttpServer server;
     const QString chatPath = QStringLiteral("/v1/chat/completions");
 
-    static QQuickWindow *show(QQmlApplicationEngine &engine)
-    {
-        TestQml::prepare(engine);
-        engine.loadData(
-            "import QtQuick\n"
-            "import QtQuick.Controls\n"
-            "ApplicationWindow {\n"
-            "    width: 1000; height: 700; visible: true\n"
-            "    StackView { id: stack; anchors.fill: parent }\n"
-            "    Component.onCompleted: stack.push(\"qrc:/qt/qml/Kestrune/Student/LiveTeacherAudio.qml\")\n"
-            "}\n");
-        return engine.rootObjects().isEmpty() ? nullptr
-                                              : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    }
-
     static QList<QQuickItem *> named(QQuickWindow *window, const QString &name)
     {
         QList<QQuickItem *> found;
@@ -92,7 +77,7 @@ private slots:
     void typedQuestionAndAnswerAsBubbles()
     {
         QQmlApplicationEngine engine;
-        QQuickWindow *window = show(engine);
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/LiveTeacherAudio"));
         QVERIFY(window);
         LiveTeacherAudioState *tutor = nullptr;
         QTRY_VERIFY((tutor = tutorOf(window)));
@@ -144,7 +129,7 @@ private slots:
     void photoThatCannotBeLoaded()
     {
         QQmlApplicationEngine engine;
-        QQuickWindow *window = show(engine);
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/LiveTeacherAudio"));
         QVERIFY(window);
         LiveTeacherAudioState *tutor = nullptr;
         QTRY_VERIFY((tutor = tutorOf(window)));
@@ -173,7 +158,7 @@ private slots:
         QList<ScriptedSpeechEngine::Spoken> spoken;
         int stops = 0;
         QQmlApplicationEngine engine;
-        QQuickWindow *window = show(engine);
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/LiveTeacherAudio"));
         QVERIFY(window);
         QTRY_VERIFY(tutorOf(window));
         LiveTeacherAudioState *tutor = tutorOf(window);
