@@ -256,8 +256,10 @@ private slots:
     void setUrlThenPlayPlaysTheNewSource()
     {
         QTemporaryDir folder;
+        // The new source is long enough to be still playing once its duration is read on a
+        // busy machine.
         const QString longer = writeWav(folder.filePath(QStringLiteral("long.wav")), 6000);
-        const QString shorter = writeWav(folder.filePath(QStringLiteral("short.wav")), 2000);
+        const QString shorter = writeWav(folder.filePath(QStringLiteral("short.wav")), 4000);
         QVERIFY(!longer.isEmpty() && !shorter.isEmpty());
         WindowsAudioPlayer player(std::make_unique<QtAudioBackend>());
         QObject screen;
@@ -280,7 +282,7 @@ private slots:
         durations.clear();
         auto c = player.setUrl(QUrl::fromLocalFile(shorter));
         auto d = player.play();
-        QTRY_VERIFY_WITH_TIMEOUT(durations.contains(2000), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(durations.contains(4000), 10000);
         playing.clear();
         positions.clear();
         QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.constLast() > 300, 10000);

@@ -42,6 +42,11 @@ class Desktop:
         with os.fdopen(read) as pipe:
             display = pipe.readline().strip()
         self.processes.append(xvfb)
+        if not display:
+            raise AssertionError(f"Xvfb did not start (exit {xvfb.poll()})")
+        # The number comes once the server is up; make sure it takes connections before an
+        # app tries (an app that cannot reach its display aborts at start-up).
+        wait_for("the X display", lambda: xvfb.poll() is None and self._accepts(display), timeout=10)
         os.environ["DISPLAY"] = ":" + display
 
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
@@ -53,6 +58,16 @@ class Desktop:
         self.processes.append(launcher)
         time.sleep(1.0)
         return self
+
+    @staticmethod
+    def _accepts(display):
+        import socket
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(f"/tmp/.X11-unix/X{display}")
+                return True
+            except OSError:
+                return False
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
