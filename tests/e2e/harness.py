@@ -36,7 +36,8 @@ class Desktop:
 
     def __enter__(self):
         read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24", "-nolisten", "tcp",
+                                 "-noreset"],
                                 pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:
@@ -45,7 +46,9 @@ class Desktop:
         if not display:
             raise AssertionError(f"Xvfb did not start (exit {xvfb.poll()})")
         # The number comes once the server is up; make sure it takes connections before an
-        # app tries (an app that cannot reach its display aborts at start-up).
+        # app tries (an app that cannot reach its display aborts at start-up). -noreset: by
+        # default the server resets when its last client leaves (the accessibility bus
+        # launcher, or this probe), and an app that connects meanwhile is turned away.
         wait_for("the X display", lambda: xvfb.poll() is None and self._accepts(display), timeout=10)
         os.environ["DISPLAY"] = ":" + display
 
