@@ -38,6 +38,8 @@ Page {
                 border.color: "white"
                 radius: 20
 
+                // The picture is twice the size shown here and no larger: decoding it and
+                // uploading it as a texture are part of the app's first frame.
                 Image {
                     anchors.fill: parent
                     anchors.margins: 10
