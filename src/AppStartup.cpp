@@ -1,12 +1,11 @@
 #include "AppStartup.h"
 
+#include "AppFonts.h"
+
 #include "Library/AppSettings.h"
-#include "Library/Console.h"
 #include "Library/Navigator.h"
 
 #include <QCursor>
-#include <QDir>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QQmlApplicationEngine>
@@ -16,81 +15,11 @@
 #include <QScreen>
 #include <QThreadPool>
 
-#ifdef KESTRUNE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
-// The path to the first frame of the sign-in screen, in order: the font configuration and
-// the first screen's typefaces (prepare), the shell with the sign-in screen (loadShell), the
+// The path to the first frame of the sign-in screen, in order: the typefaces (prepare), the shell with the sign-in screen (loadShell), the
 // window (placeAndShow); whatever the first frame does not draw comes after it.
 namespace AppStartup {
 
 namespace {
-// The faces the sign-in screen draws: PT Sans at its regular and medium weights (both are
-// the regular face) and the icons. Bold and italic PT Sans, Lato and Poppins are for later
-// screens.
-const QStringList firstScreenFonts { QStringLiteral("PTSans-Regular.ttf"),
-    QStringLiteral("MaterialIcons-Regular.ttf") };
-const QStringList laterFonts { QStringLiteral("PTSans-Bold*.ttf"), QStringLiteral("PTSans-Italic.ttf"),
-    QStringLiteral("Lato-*.ttf"), QStringLiteral("Poppins-*.ttf") };
-
-// Kept out of the app's font configuration: the system's copies of the typefaces we bundle,
-// so that text looks the same whether or not the machine has those packages (the system's
-// copy was picked over ours where it had them), and web-font files, which only browsers need:
-// the Material icons package installs a WOFF2 copy that was picked and decompressed at every
-// start.
-constexpr const char *fontRules = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <selectfont>
-    <rejectfont>
-      <glob>*.woff</glob>
-      <glob>*.woff2</glob>
-      <pattern><patelt name="family"><string>PT Sans</string></patelt></pattern>
-      <pattern><patelt name="family"><string>Lato</string></patelt></pattern>
-      <pattern><patelt name="family"><string>Poppins</string></patelt></pattern>
-      <pattern><patelt name="family"><string>Material Icons</string></patelt></pattern>
-    </rejectfont>
-  </selectfont>
-</fontconfig>
-)";
-
-// The system's font configuration with the rules above; must run before Qt first asks
-// fontconfig for anything (the first font registered or drawn).
-void configureSystemFonts()
-{
-#ifdef KESTRUNE_FONTCONFIG
-    FcConfig *config = FcInitLoadConfig(); // the user's and the system's configuration files
-    if (!config)
-        return;
-    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(fontRules), FcTrue))
-        FcConfigSetCurrent(config); // takes its own reference and builds the font list
-    else
-        Console::line(
-            QStringLiteral("Font rules could not be read; the system's fonts are used as they are"));
-    FcConfigDestroy(config);
-#endif
-}
-
-void registerFonts(const QStringList &patterns)
-{
-    const QDir fonts(QStringLiteral(":/fonts"));
-    for (const QString &name : fonts.entryList(patterns)) {
-        if (QFontDatabase::addApplicationFont(fonts.filePath(name)) < 0)
-            Console::line(QStringLiteral("Font could not be loaded: ") + name);
-    }
-}
-
-// Registering a face means reading all of it, so only the first screen's wait for the
-// first frame.
-void registerFirstScreenFonts()
-{
-    registerFonts(firstScreenFonts);
-    QFont font(QStringLiteral("PT Sans"));
-    font.setPointSize(11);
-    QGuiApplication::setFont(font);
-}
-
 // The first picture on screen (the logo, the check box's checkmark) makes Qt list its
 // image-format plug-ins, which loads every one of them. Listing them on a worker thread
 // while the shell is built takes that off the GUI thread: the plug-ins stay loaded, and a
@@ -124,7 +53,7 @@ void startLoadingFirstScreen(QQmlApplicationEngine &engine)
 
 void loadTheRest()
 {
-    registerFonts(laterFonts);
+    AppFonts::registerTheRest();
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/Images/kestrune-desktop.png")));
 }
 } // namespace
@@ -138,8 +67,7 @@ void prepare(QGuiApplication &app)
     // A phone app would lock the orientation to portrait here; a desktop window has none.
     warmImageFormats();
     useSmallTextureAtlas();
-    configureSystemFonts();
-    registerFirstScreenFonts();
+    AppFonts::prepareForFirstScreen();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     AppSettings::instance();
 }

@@ -1,13 +1,20 @@
+#include "AppFonts.h"
 #include "AppStartup.h"
 #include "TestHome.h"
 #include "TestQml.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QThread>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <fontconfig/fontconfig.h>
 
 #include <memory>
 
@@ -46,15 +53,22 @@ private slots:
         QCOMPARE(runs, 1);
     }
 
-    // Before the first frame only the bundled regular PT Sans and the icons are there (the
-    // system's copies are kept out, so the app looks the same with or without them); the
-    // other faces and the window icon come with the first frame.
-    void laterTypefacesFollowTheFirstFrame()
+    // Every bundled face is there before the first frame, read from the app's font folder,
+    // and the system's copies of the same families are kept out (so the app looks the same
+    // with or without them); the window icon follows the first frame.
+    void bundledFacesComeFromTheFontFolder()
     {
-        QCOMPARE(QFontDatabase::styles(QStringLiteral("PT Sans")), QStringList { QStringLiteral("Regular") });
-        QVERIFY(QFontDatabase::hasFamily(QStringLiteral("Material Icons")));
-        QVERIFY(!QFontDatabase::hasFamily(QStringLiteral("Lato")));
-        QVERIFY(!QFontDatabase::hasFamily(QStringLiteral("Poppins")));
+        const QString folder = AppFonts::folderInUse();
+        QVERIFY(!folder.isEmpty());
+        for (const char *family : { "PT Sans", "Lato", "Poppins", "Material Icons" }) {
+            const QStringList files = fontFilesOf(QLatin1String(family));
+            QVERIFY2(!files.isEmpty(), family);
+            for (const QString &file : files)
+                QVERIFY2(file.startsWith(folder + QLatin1Char('/')), qPrintable(file));
+        }
+        const QStringList ptSans = QFontDatabase::styles(QStringLiteral("PT Sans"));
+        for (const char *style : { "Regular", "Bold", "Italic", "Bold Italic" })
+            QVERIFY2(ptSans.contains(QLatin1String(style)), style);
         QVERIFY(QGuiApplication::windowIcon().isNull());
 
         QQmlApplicationEngine engine;
@@ -62,13 +76,61 @@ private slots:
         QWindow *window = AppStartup::loadShell(engine);
         QVERIFY(window);
         AppStartup::placeAndShow(window);
+        QTRY_VERIFY(!QGuiApplication::windowIcon().isNull());
+    }
 
-        QTRY_VERIFY(QFontDatabase::hasFamily(QStringLiteral("Lato")));
-        QVERIFY(QFontDatabase::hasFamily(QStringLiteral("Poppins")));
-        const QStringList ptSans = QFontDatabase::styles(QStringLiteral("PT Sans"));
-        for (const char *style : { "Regular", "Bold", "Italic", "Bold Italic" })
-            QVERIFY2(ptSans.contains(QLatin1String(style)), style);
-        QVERIFY(!QGuiApplication::windowIcon().isNull());
+    // The folder is filled once; a copy that differs from the bundled face (an older app's,
+    // or a damaged one) is written again; a folder that can't be written is reported.
+    void fontFolderIsRefreshed()
+    {
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("fonts"));
+        QVERIFY(AppFonts::writeBundledFaces(folder));
+        const QString regular = QDir(folder).filePath(QStringLiteral("PTSans-Regular.ttf"));
+        const QByteArray bundled = contentsOf(QStringLiteral(":/fonts/PTSans-Regular.ttf"));
+        QCOMPARE(contentsOf(regular), bundled);
+
+        const QDateTime written = QFileInfo(regular).lastModified();
+        QVERIFY(AppFonts::writeBundledFaces(folder));
+        QCOMPARE(QFileInfo(regular).lastModified(), written); // nothing rewritten
+
+        QFile damaged(regular);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("not a font");
+        damaged.close();
+        QVERIFY(AppFonts::writeBundledFaces(folder));
+        QCOMPARE(contentsOf(regular), bundled);
+
+        QFile blocker(home.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(!AppFonts::writeBundledFaces(blocker.fileName() + QStringLiteral("/fonts")));
+    }
+
+private:
+    static QStringList fontFilesOf(const QString &family)
+    {
+        QStringList files;
+        FcPattern *pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+        FcObjectSet *fileOnly = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet *found = FcFontList(nullptr, pattern, fileOnly);
+        for (int i = 0; found && i < found->nfont; ++i) {
+            FcChar8 *file = nullptr;
+            if (FcPatternGetString(found->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+                files << QString::fromUtf8(reinterpret_cast<const char *>(file));
+        }
+        if (found)
+            FcFontSetDestroy(found);
+        FcObjectSetDestroy(fileOnly);
+        FcPatternDestroy(pattern);
+        return files;
+    }
+
+    static QByteArray contentsOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
