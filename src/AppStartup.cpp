@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickStyle>
@@ -27,6 +28,23 @@ namespace {
 void warmImageFormats()
 {
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+}
+
+// The first frame needs the platform's OpenGL driver, which was loaded on the GUI thread when
+// the shell's window was made: with software OpenGL (Mesa's llvmpipe, as under Xvfb) that is
+// the driver and LLVM, tens of megabytes of libraries to map, link and set up. A throwaway
+// context made on a worker thread while the shell is built loads and sets up the driver there,
+// and the window's own context finds it ready. Only where the scene graph draws with OpenGL.
+// (QOpenGLContext::supportsThreadedOpenGL() is no test to make first: on X11 it answers by
+// making a context on this thread, the very wait this saves.)
+void warmGraphicsDriver()
+{
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+        return;
+    QThreadPool::globalInstance()->start([] {
+        QOpenGLContext context;
+        context.create();
+    });
 }
 
 // Software OpenGL (Mesa's llvmpipe, as under Xvfb or on a machine without a GPU driver)
@@ -65,8 +83,9 @@ void prepare(QGuiApplication &app)
     app.setApplicationDisplayName(QStringLiteral("Kestrune"));
     app.setDesktopFileName(QStringLiteral("kestrune-desktop"));
     // A phone app would lock the orientation to portrait here; a desktop window has none.
-    warmImageFormats();
     useSmallTextureAtlas();
+    warmGraphicsDriver();
+    warmImageFormats();
     AppFonts::prepareForFirstScreen();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     AppSettings::instance();
