@@ -68,7 +68,8 @@ QByteArray fontRules(const QString &folder, const QStringList &faces)
     if (!folder.isEmpty()) {
         rules += QStringLiteral("    <acceptfont>\n");
         for (const QString &face : faces)
-            rules += QStringLiteral("      <pattern><patelt name=\"file\"><string>%1</string></patelt></pattern>\n")
+            rules += QStringLiteral(
+                "      <pattern><patelt name=\"file\"><string>%1</string></patelt></pattern>\n")
                          .arg(QDir(folder).filePath(face).toHtmlEscaped());
         rules += QStringLiteral("    </acceptfont>\n");
     }
@@ -94,12 +95,13 @@ bool configure(const QString &folder, const QStringList &faces)
     if (!config)
         return false;
     const QByteArray rules = fontRules(folder, faces);
-    const bool read
-        = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(rules.constData()), FcTrue);
+    const bool read = FcConfigParseAndLoadFromMemory(
+        config, reinterpret_cast<const FcChar8 *>(rules.constData()), FcTrue);
     if (read)
         FcConfigSetCurrent(config); // takes its own reference and builds the font list
     else
-        Console::line(QStringLiteral("Font rules could not be read; the system's fonts are used as they are"));
+        Console::line(
+            QStringLiteral("Font rules could not be read; the system's fonts are used as they are"));
     FcConfigDestroy(config);
     return read;
 }
@@ -139,7 +141,8 @@ bool writeBundledFaces(const QString &folder)
             return false;
         // The resource's time stamp marks the copy as up to date for the next start.
         QFile written(copy.filePath());
-        if (!written.open(QIODevice::ReadWrite) || !written.setFileTime(stamp, QFileDevice::FileModificationTime))
+        if (!written.open(QIODevice::ReadWrite)
+            || !written.setFileTime(stamp, QFileDevice::FileModificationTime))
             return false;
     }
     return true;

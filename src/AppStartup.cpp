@@ -16,8 +16,10 @@
 #include <QScreen>
 #include <QThreadPool>
 
-// The path to the first frame of the sign-in screen, in order: the typefaces (prepare), the shell with the sign-in screen (loadShell), the
-// window (placeAndShow); whatever the first frame does not draw comes after it.
+// The path to the first frame of the sign-in screen, in order: the typefaces and the workers
+// that warm up the graphics driver and the image formats (prepare), the shell with the
+// sign-in screen (loadShell), the window (placeAndShow); whatever the first frame does not
+// draw comes after it.
 namespace AppStartup {
 
 namespace {

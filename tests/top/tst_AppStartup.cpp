@@ -10,8 +10,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <fontconfig/fontconfig.h>
@@ -112,7 +112,8 @@ private:
     {
         QStringList files;
         FcPattern *pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+        FcPatternAddString(
+            pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
         FcObjectSet *fileOnly = FcObjectSetBuild(FC_FILE, nullptr);
         FcFontSet *found = FcFontList(nullptr, pattern, fileOnly);
         for (int i = 0; found && i < found->nfont; ++i) {
