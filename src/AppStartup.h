@@ -9,14 +9,15 @@ class QWindow;
 
 // Start-up pieces shared by the app, its GUI tests and the start-up benchmark.
 namespace AppStartup {
-// Identity, bundled fonts, Material style and settings; call right after the application object.
+// Identity, bundled fonts, Material style and settings, and the workers that warm up the
+// graphics driver and the image formats; call right after the application object.
 void prepare(QGuiApplication &app);
 // Loads the root component into the engine; returns its window, or nullptr on failure.
 QWindow *loadShell(QQmlApplicationEngine &engine);
 // Runs work once on the GUI thread when the window's first frame is on screen.
 void afterFirstFrame(QQuickWindow *window, std::function<void()> work);
 // Brings the window to its normal 1000x700 state, centred on the screen under the pointer,
-// then shows and focuses it; the typefaces of later screens and the window icon follow the
-// first frame.
+// then shows and focuses it; the window icon (and, where the bundled typefaces could not be
+// put in a font folder, those of later screens) follows the first frame.
 void placeAndShow(QWindow *window);
 } // namespace AppStartup
