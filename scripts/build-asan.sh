@@ -6,6 +6,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
+# Paths under the checkout count as relative, so clones and worktrees share cached objects.
+export CCACHE_BASEDIR="$here"
 if [ ! -f build-asan/build.ninja ]; then
   launcher=()
   if command -v ccache >/dev/null 2>&1; then

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
-  build-essential cmake ninja-build pkg-config git
+  # toolchain (ccache keeps compiled objects across builds and build folders)
+  build-essential cmake ninja-build pkg-config git ccache
   # the formatting check of the test command (scripts/lint.sh)
   clang-format
   # Qt 6 and the libraries we build against

@@ -8,10 +8,10 @@
 #include "TestHome.h"
 #include "TestQml.h"
 
-#include "Library/MathRenderer.h"
-#include "Student/LiveTeacherAudioState.h"
-#include "Student/TutorMarkdown.h"
-#include "Student/TutorMessageModel.h"
+#include "Student/Tutor/LiveTeacherAudioState.h"
+#include "Student/Tutor/MathRenderer.h"
+#include "Student/Tutor/TutorMarkdown.h"
+#include "Student/Tutor/TutorMessageModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -193,7 +193,7 @@ int screen()
     QElapsedTimer clock;
     clock.start();
     QQmlApplicationEngine engine;
-    QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/LiveTeacherAudio"));
+    QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/Tutor/LiveTeacherAudio"));
     if (!window)
         return 1;
     qint64 firstFrame = -1;

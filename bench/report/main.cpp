@@ -6,7 +6,7 @@
 #include "TestHttpServer.h"
 #include "TestQml.h"
 
-#include "Student/ExamReportState.h"
+#include "Student/Exams/ExamReportState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,7 +73,7 @@ Sample measure(TestHttpServer &server, bool growIn)
             width: 1000
             height: 700
             visible: true
-            Component.onCompleted: stack.push("qrc:/qt/qml/Kestrune/Student/ExamReport.qml", { growIn: %1 })
+            Component.onCompleted: stack.push("qrc:/qt/qml/Kestrune/Student/Exams/ExamReport.qml", { growIn: %1 })
             StackView {
                 id: stack
                 anchors.fill: parent

@@ -14,9 +14,9 @@
 #include "Library/FileCache.h"
 #include "Library/RestClient.h"
 #include "SchoolThread.h"
-#include "Service/Course.h"
 #include "StreamingServer.h"
-#include "Student/SubjectState.h"
+#include "Student/Home/Course.h"
+#include "Student/Tutorials/SubjectState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -80,7 +80,7 @@ double firstFrameMs(qint64 subjectId, int count, double *loadedMs)
     timer.start();
     QVariant page;
     QMetaObject::invokeMethod(window, "open", Q_RETURN_ARG(QVariant, page),
-        Q_ARG(QVariant, QStringLiteral("qrc:/qt/qml/Kestrune/Student/Subject.qml")),
+        Q_ARG(QVariant, QStringLiteral("qrc:/qt/qml/Kestrune/Student/Tutorials/Subject.qml")),
         Q_ARG(QVariant, QVariant(arguments)));
     auto *screen = page.value<QQuickItem *>();
     auto *cards = screen ? screen->findChild<QQuickItem *>(QStringLiteral("tutorialCards")) : nullptr;

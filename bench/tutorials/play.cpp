@@ -18,9 +18,9 @@
 
 #include "AppStartup.h"
 #include "Library/RestClient.h"
-#include "Service/Course.h"
-#include "Student/SubjectState.h"
-#include "Student/TutorialPlayer.h"
+#include "Student/Home/Course.h"
+#include "Student/Tutorials/SubjectState.h"
+#include "Student/Tutorials/TutorialPlayer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -75,7 +75,7 @@ double appTapToFrame()
         QVariant::fromValue(Course(QStringLiteral("Maths"), QString(), 0, 1)) } };
     QVariant page;
     QMetaObject::invokeMethod(window, "open", Q_RETURN_ARG(QVariant, page),
-        Q_ARG(QVariant, QStringLiteral("qrc:/qt/qml/Kestrune/Student/Subject.qml")),
+        Q_ARG(QVariant, QStringLiteral("qrc:/qt/qml/Kestrune/Student/Tutorials/Subject.qml")),
         Q_ARG(QVariant, QVariant(arguments)));
     auto *state = TestQml::stateOf<SubjectState>(window);
     QObject *output = TestQml::named(window, QStringLiteral("videoSurface"));

@@ -1,7 +1,7 @@
 #include "ExamLogState.h"
 
 #include "Library/RestClient.h"
-#include "Service/ParentApi.h"
+#include "Parent/ParentApi.h"
 
 namespace {
 

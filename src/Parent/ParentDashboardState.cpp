@@ -3,7 +3,7 @@
 #include "Library/Detach.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
-#include "Service/ParentApi.h"
+#include "Parent/ParentApi.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "Library/Fetch.h"
-#include "Service/ParentRecords.h"
+#include "Parent/ParentRecords.h"
 
 #include <QCoroTask>
 #include <QList>

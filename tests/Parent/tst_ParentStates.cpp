@@ -5,9 +5,9 @@
 #include "Library/Notices.h"
 #include "Parent/BuySubscriptionState.h"
 #include "Parent/ExamLogState.h"
+#include "Parent/ParentApi.h"
 #include "Parent/ParentDashboardState.h"
 #include "Parent/PaymentSuccessfulState.h"
-#include "Service/ParentApi.h"
 
 #include <QSignalSpy>
 #include <QtTest>

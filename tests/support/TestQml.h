@@ -15,7 +15,7 @@ namespace TestQml {
 void prepare(QQmlEngine &engine);
 
 // Loads into `engine` a 1000x700 window with a StackView as the app has, and pushes the
-// module's `screen` (a path such as "Student/Dashboard") with `properties`, the members of
+// module's `screen` (a path such as "Student/Home/Dashboard") with `properties`, the members of
 // a QML object literal ("course: testCourse"); no screen leaves the stack empty. The
 // window's function open(url, args) pushes and returns the new page. Null when the
 // window could not be made.

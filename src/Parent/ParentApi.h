@@ -1,0 +1,44 @@
+#pragma once
+#include "ParentRecords.h"
+#include "Service/ApiResult.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The parent's endpoints: the children's subscriptions and exam logs, the grade list and
+// the purchase of a membership for a further child.
+//
+// Each call fails (ApiResult error) with the text of the server's refusal, and throws
+// RestError when there is no answer to read at all (no 200 and nothing cached, or an
+// answer that is not an envelope), since the screens treat the two differently.
+namespace ParentApi {
+
+// The description of a failure when no answer arrived at all.
+inline const QString noAnswerText
+    = QStringLiteral("Unable to connect to server. Please check your internet connection.");
+// The description of an answer that is not an envelope.
+inline const QString malformedText = QStringLiteral("Invalid response format received from server");
+
+// GET "/parent/subscriptions": the records as cards, in the order received; nullopt when
+// the answer has no data. Refusal: the text form of its `data`.
+QCoro::Task<ApiResult<std::optional<QList<Subscription>>>> subscriptions();
+
+// GET "/parent/exams/" + the child's id, percent-encoded as one path segment: the rows of
+// the log, none when the answer has no data. Refusal: the text form of its `data`.
+QCoro::Task<ApiResult<QList<ChildExam>>> childExams(QString studentId);
+
+// The endpoint of a child's exam log.
+QString childExamsEndpoint(const QString &studentId);
+
+// GET "/get-grade" as a guest: the grades in the order received. Refusal: the text form
+// of its `message`.
+QCoro::Task<ApiResult<QList<Grade>>> grades();
+
+// POST "/parent/purchase-membership" with the enrolment's fields, in order. Refusal: the
+// text form of its `message`. Also throws RestError when the server cannot be reached.
+QCoro::Task<ApiResult<PurchaseOutcome>> purchaseMembership(Enrolment enrolment);
+
+} // namespace ParentApi

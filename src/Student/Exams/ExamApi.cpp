@@ -1,0 +1,85 @@
+#include "ExamApi.h"
+
+#include "Library/Console.h"
+#include "Library/JsonText.h"
+#include "Library/RestClient.h"
+#include "Service/Envelope.h"
+
+namespace ExamApi {
+
+namespace {
+
+// The `data` object of a successful answer, or the failure text.
+ApiResult<QVariantMap> readAnswer(const QVariant &answer)
+{
+    using Result = ApiResult<QVariantMap>;
+    const Envelope envelope = Envelope::read(answer);
+    switch (envelope.kind) {
+    case Envelope::Kind::NoAnswer:
+        return Result::failure(unreachableText());
+    case Envelope::Kind::Malformed:
+        return Result::failure(malformedText());
+    case Envelope::Kind::Refused:
+        return Result::failure(envelope.messageText(QStringLiteral("null")));
+    case Envelope::Kind::Succeeded:
+        break;
+    }
+    const std::optional<QVariantMap> data = envelope.dataObject();
+    if (!data) {
+        Console::line(QStringLiteral("Exam answer without a data object: ")
+            + envelope.dataText(QStringLiteral("null")));
+        return Result::failure(malformedText());
+    }
+    return Result::success(*data);
+}
+
+QCoro::Task<ApiResult<QVariantMap>> post(QString endpoint, FormFields fields)
+{
+    const RestClient client;
+    QVariant answer;
+    try {
+        answer = co_await client.authPost(endpoint, fields);
+    } catch (const RestError &error) {
+        Console::line(endpoint + QStringLiteral(" failed: ") + error.message());
+        co_return ApiResult<QVariantMap>::failure(unreachableText());
+    }
+    co_return readAnswer(answer);
+}
+
+} // namespace
+
+QString unreachableText()
+{
+    return QStringLiteral("Unable to connect to server. Please check your internet connection.");
+}
+
+QString malformedText()
+{
+    return QStringLiteral("Invalid response format received from server");
+}
+
+QCoro::Task<ApiResult<ExamRecord>> create(QVariantMap tutorial, QString examType)
+{
+    const FormFields fields { { QStringLiteral("tutorial_id"),
+                                  JsonText::of(tutorial.value(QStringLiteral("id"))) },
+        { QStringLiteral("subject_id"), JsonText::of(tutorial.value(QStringLiteral("subject_id"))) },
+        { QStringLiteral("grade_id"), JsonText::of(tutorial.value(QStringLiteral("grade_id"))) },
+        { QStringLiteral("exam_type"), examType } };
+    const QString endpoint = QStringLiteral("/student/exam/create");
+    ApiResult<QVariantMap> data = co_await post(endpoint, fields);
+    if (!data.ok())
+        co_return ApiResult<ExamRecord>::failure(data.error());
+    co_return ApiResult<ExamRecord>::success(ExamRecord(data.takeValue()));
+}
+
+QCoro::Task<ApiResult<ExamResult>> finish(QString answers)
+{
+    const FormFields fields { { QStringLiteral("answers"), answers } };
+    const QString endpoint = QStringLiteral("/student/exam/finish");
+    ApiResult<QVariantMap> data = co_await post(endpoint, fields);
+    if (!data.ok())
+        co_return ApiResult<ExamResult>::failure(data.error());
+    co_return ApiResult<ExamResult>::success(ExamResult(data.takeValue()));
+}
+
+} // namespace ExamApi

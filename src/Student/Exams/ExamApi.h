@@ -1,0 +1,26 @@
+#pragma once
+#include "ExamRecords.h"
+#include "Service/ApiResult.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QVariantMap>
+
+// Generating an exam and handing in its answers. Both calls fail with the text the screen
+// shows: the server's `message` (its text form) on a refusal, a fixed text when there was
+// no answer to read (no connection, a status other than 200, not an envelope). Neither
+// throws.
+namespace ExamApi {
+
+// POST "/student/exam/create" with the text forms of the tutorial's `id`, `subject_id`
+// and `grade_id` and the exam type, in that order.
+QCoro::Task<ApiResult<ExamRecord>> create(QVariantMap tutorial, QString examType);
+
+// POST "/student/exam/finish" with `answers`, the answer records as compact JSON text.
+QCoro::Task<ApiResult<ExamResult>> finish(QString answers);
+
+// The failure texts when the server could not be read.
+QString unreachableText();
+QString malformedText();
+
+} // namespace ExamApi

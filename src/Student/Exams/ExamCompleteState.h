@@ -1,0 +1,68 @@
+#pragma once
+#include "Student/Exams/ExamRecords.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The outcome of a finished exam. The school's verdict alone (`exam_status` exactly
+// "Pass") picks every colour, icon, animation and text; the percentage of right answers
+// only fills the ring.
+class ExamCompleteState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ExamResult result READ result WRITE setResult NOTIFY resultChanged)
+    Q_PROPERTY(bool passed READ passed NOTIFY resultChanged)
+    Q_PROPERTY(qreal percentage READ percentage NOTIFY resultChanged)
+    Q_PROPERTY(qreal ringFraction READ ringFraction NOTIFY resultChanged)
+    Q_PROPERTY(QString percentText READ percentText NOTIFY resultChanged)
+    Q_PROPERTY(QString verdictColor READ verdictColor NOTIFY resultChanged)
+    Q_PROPERTY(QString badgeIcon READ badgeIcon NOTIFY resultChanged)
+    Q_PROPERTY(QString bannerTitle READ bannerTitle NOTIFY resultChanged)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY resultChanged)
+    Q_PROPERTY(QString ringLabel READ ringLabel NOTIFY resultChanged)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY resultChanged)
+    Q_PROPERTY(QString correctText READ correctText NOTIFY resultChanged)
+    Q_PROPERTY(QString wrongText READ wrongText NOTIFY resultChanged)
+    Q_PROPERTY(QString animationSource READ animationSource NOTIFY resultChanged)
+    Q_PROPERTY(QString heading READ heading NOTIFY resultChanged)
+    Q_PROPERTY(QString message READ message NOTIFY resultChanged)
+public:
+    using QObject::QObject;
+
+    // Green when passed, amber when not.
+    static inline const QString passColor = QStringLiteral("#4CAF50");
+    static inline const QString tryAgainColor = QStringLiteral("#FFC107");
+
+    ExamResult result() const { return m_result; }
+    void setResult(const ExamResult &result);
+
+    bool passed() const;
+    // Right answers of all questions, in percent; 0 when the total is not a number above 0.
+    qreal percentage() const;
+    // The ring's fill, 0 to 1.
+    qreal ringFraction() const;
+    // The percentage rounded (halves away from zero) and "%".
+    QString percentText() const;
+    QString verdictColor() const { return passed() ? passColor : tryAgainColor; }
+    // Material icon names.
+    QString badgeIcon() const;
+    QString bannerTitle() const;
+    QString bannerText() const;
+    QString ringLabel() const;
+    QString totalText() const;
+    QString correctText() const;
+    QString wrongText() const;
+    QString animationSource() const;
+    QString heading() const;
+    QString message() const;
+
+    // The Material icon of a statistic, chosen by its label.
+    Q_INVOKABLE static QString statIcon(const QString &label);
+
+signals:
+    void resultChanged();
+
+private:
+    ExamResult m_result;
+};

@@ -1,0 +1,285 @@
+#include "ExamHistoryState.h"
+
+#include "Library/DateText.h"
+#include "Library/JsonText.h"
+#include "Student/Exams/ExamHistoryApi.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QFont>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor green(QStringLiteral("#4CAF50"));
+const QColor redAccent(QStringLiteral("#FF5252"));
+
+QVariantMap detail(
+    const QString &label, const QString &value, bool emphasis = false, const QColor &color = {})
+{
+    return { { QStringLiteral("label"), label }, { QStringLiteral("value"), value },
+        { QStringLiteral("emphasis"), emphasis }, { QStringLiteral("color"), color } };
+}
+
+QString textOr(const QVariant &value, const QString &fallback)
+{
+    return value.isValid() ? JsonText::of(value) : fallback;
+}
+
+QVariant answerValue(const QList<ExamHistoryRecord> &records)
+{
+    return QVariant::fromValue(records);
+}
+
+} // namespace
+
+ExamHistoryState::ExamHistoryState(QObject *parent) : QObject(parent), m_exams(new Fetch(this))
+{
+    connect(m_exams, &Fetch::changed, this, &ExamHistoryState::takeAnswer);
+}
+
+void ExamHistoryState::setTutorialId(const QVariant &tutorialId)
+{
+    if (m_tutorialId == tutorialId)
+        return;
+    m_tutorialId = tutorialId;
+    emit tutorialIdChanged();
+}
+
+QString ExamHistoryState::tutorialIdText() const
+{
+    return JsonText::of(m_tutorialId);
+}
+
+void ExamHistoryState::setShowChart(bool showChart)
+{
+    if (m_showChart == showChart)
+        return;
+    m_showChart = showChart;
+    emit showChartChanged();
+    // The screen is drawn anew with the other view, and that drawing asks again.
+    getExamList();
+}
+
+QString ExamHistoryState::viewLabel() const
+{
+    return m_showChart ? QStringLiteral("Chart View") : QStringLiteral("List View");
+}
+
+bool ExamHistoryState::empty() const
+{
+    return m_exams->status() == Fetch::Finished && m_statistics.examData.isEmpty();
+}
+
+void ExamHistoryState::getExamList()
+{
+    m_exams->run(ExamHistoryApi::examList(tutorialIdText()), answerValue);
+}
+
+void ExamHistoryState::takeAnswer()
+{
+    if (m_exams->status() == Fetch::Finished) {
+        m_statistics = processExamData(m_exams->value().value<QList<ExamHistoryRecord>>());
+        m_rows.clear();
+        for (const ExamHistoryRecord &record : std::as_const(m_statistics.examData))
+            m_rows << rowOf(record);
+        emit contentChanged();
+    }
+    emit emptyChanged();
+}
+
+ExamStatistics ExamHistoryState::processExamData(const QList<ExamHistoryRecord> &records)
+{
+    ExamStatistics statistics;
+    double sum = 0.0;
+    for (const ExamHistoryRecord &record : records) {
+        statistics.examData << record;
+        if (record.passed())
+            ++statistics.passCount;
+        else if (record.failed())
+            ++statistics.failCount;
+        // A record without a score adds nothing but still counts in the divisor.
+        const std::optional<double> score = record.score();
+        if (!score)
+            continue;
+        statistics.highestScore = std::max(statistics.highestScore, *score);
+        sum += *score;
+    }
+    if (!records.isEmpty())
+        statistics.averageScore = sum / records.size();
+    return statistics;
+}
+
+QList<QPointF> ExamHistoryState::linePoints(const ExamStatistics &statistics)
+{
+    QList<QPointF> points;
+    for (qsizetype i = 0; i < statistics.examData.size(); ++i)
+        points << QPointF(double(i), statistics.examData.at(i).score().value_or(0.0));
+    return points;
+}
+
+QList<QPointF> ExamHistoryState::smoothed(const QList<QPointF> &points)
+{
+    if (points.size() < 3)
+        return points;
+    // Cubic pieces whose tangents follow the neighbouring points, gently (0.35).
+    constexpr double smoothness = 0.35;
+    constexpr int steps = 16;
+    auto tangent = [&points](qsizetype i) {
+        const QPointF before = points.at(std::max<qsizetype>(i - 1, 0));
+        const QPointF after = points.at(std::min<qsizetype>(i + 1, points.size() - 1));
+        return (after - before) * (smoothness / 2.0);
+    };
+    QList<QPointF> curve { points.first() };
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        const QPointF p0 = points.at(i);
+        const QPointF p3 = points.at(i + 1);
+        const QPointF p1 = p0 + tangent(i);
+        const QPointF p2 = p3 - tangent(i + 1);
+        for (int step = 1; step <= steps; ++step) {
+            const double t = double(step) / steps;
+            const double u = 1.0 - t;
+            curve << p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
+        }
+    }
+    return curve;
+}
+
+QString ExamHistoryState::exam(double position, int count)
+{
+    const double index = std::trunc(position);
+    if (!(index < count) || index < 0)
+        return {};
+    return QStringLiteral("Exam %1").arg(qint64(index) + 1);
+}
+
+void ExamHistoryState::fillLineChart(
+    QObject *curve, QObject *upper, QObject *lower, QObject *dots, QObject *axisX, QObject *axisY) const
+{
+    const QList<QPointF> points = linePoints(m_statistics);
+    if (points.isEmpty())
+        return;
+    double low = points.first().y();
+    double high = low;
+    for (const QPointF &point : points) {
+        low = std::min(low, point.y());
+        high = std::max(high, point.y());
+    }
+    if (low == high) {
+        low -= 1.0;
+        high += 1.0;
+    }
+    const double last = double(points.size() - 1);
+    const double left = points.size() == 1 ? -1.0 : 0.0;
+    const double right = points.size() == 1 ? 1.0 : last;
+    const QList<QPointF> line = smoothed(points);
+    if (auto *series = qobject_cast<QLineSeries *>(curve))
+        series->replace(line);
+    if (auto *series = qobject_cast<QLineSeries *>(upper))
+        series->replace(line);
+    if (auto *series = qobject_cast<QLineSeries *>(lower))
+        series->replace(QList<QPointF> { { 0.0, low }, { last, low } });
+    if (auto *series = qobject_cast<QScatterSeries *>(dots))
+        series->replace(points);
+    if (auto *axis = qobject_cast<QCategoryAxis *>(axisX)) {
+        for (const QString &label : axis->categoriesLabels())
+            axis->remove(label);
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        for (qsizetype i = 0; i < points.size(); ++i)
+            axis->append(exam(double(i), int(points.size())), double(i));
+        axis->setRange(left, right);
+    }
+    if (auto *axis = qobject_cast<QValueAxis *>(axisY))
+        axis->setRange(low, high);
+}
+
+void ExamHistoryState::fillVerdictPie(QObject *series) const
+{
+    auto *pie = qobject_cast<QPieSeries *>(series);
+    if (!pie)
+        return;
+    pie->clear();
+    const QList<std::pair<QString, int>> sections { { QStringLiteral("C"), m_statistics.passCount },
+        { QStringLiteral("NYC"), m_statistics.failCount } };
+    for (const auto &[label, count] : sections) {
+        auto *slice = new QPieSlice(label + u'\n' + QString::number(count), count);
+        slice->setColor(label == QLatin1String("C") ? green : redAccent);
+        slice->setLabelVisible(count > 0);
+        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+        slice->setLabelColor(Qt::white);
+        QFont font = slice->labelFont();
+        font.setBold(true);
+        font.setPixelSize(14);
+        slice->setLabelFont(font);
+        // A line in the backdrop's colour draws the gap between the sections.
+        slice->setBorderColor(Qt::white);
+        slice->setBorderWidth(2);
+        pie->append(slice);
+    }
+}
+
+QColor ExamHistoryState::statusColor(const ExamHistoryRecord &record)
+{
+    return record.passed() ? green : redAccent;
+}
+
+QString ExamHistoryState::statusImage(const ExamHistoryRecord &record)
+{
+    if (record.passed())
+        return QStringLiteral("qrc:/assets/Images/like.gif");
+    if (record.failed())
+        return QStringLiteral("qrc:/assets/Images/mortarboard.gif");
+    return QStringLiteral("qrc:/assets/Images/line-chart.gif");
+}
+
+QString ExamHistoryState::shortDate(const QVariant &createdAt)
+{
+    if (!createdAt.isValid() || createdAt.isNull())
+        return QStringLiteral("Unknown date");
+    const QString text = JsonText::of(createdAt);
+    const std::optional<QDateTime> date = DateText::parseIso(text);
+    return date ? DateText::format(*date, QStringLiteral("MMM dd, yyyy")) : text;
+}
+
+QString ExamHistoryState::longDate(const QVariant &createdAt)
+{
+    if (!createdAt.isValid() || createdAt.isNull())
+        return QStringLiteral("Not available");
+    const QString text = JsonText::of(createdAt);
+    const std::optional<QDateTime> date = DateText::parseIso(text);
+    // "AP" rather than "a": the sheet writes the capital "PM".
+    return date ? DateText::format(*date, QStringLiteral("MMMM dd, yyyy - hh:mm AP")) : text;
+}
+
+QVariantMap ExamHistoryState::rowOf(const ExamHistoryRecord &record)
+{
+    const QColor color = statusColor(record);
+    const QString notAvailable = QStringLiteral("Not available");
+    const QString na = QStringLiteral("N/A");
+    const QVariantList details {
+        detail(QStringLiteral("Subject"), textOr(record.subjectName, notAvailable)),
+        detail(QStringLiteral("Tutorial"), textOr(record.title, notAvailable)),
+        detail(QStringLiteral("Exam Date"), longDate(record.createdAt)),
+        detail(QStringLiteral("Status"), textOr(record.status, notAvailable), true, color),
+        detail(QStringLiteral("Your Score"), textOr(record.examNumber, na)),
+        detail(QStringLiteral("Passing Marks"), textOr(record.passingMarks, na)),
+    };
+    return {
+        { QStringLiteral("date"), shortDate(record.createdAt) },
+        { QStringLiteral("subject"), textOr(record.subjectName, QStringLiteral("Unknown Subject")) },
+        { QStringLiteral("status"), record.statusText() },
+        { QStringLiteral("statusColor"), color },
+        { QStringLiteral("statusImage"), statusImage(record) },
+        { QStringLiteral("score"),
+            QStringLiteral("Score: ") + textOr(record.examNumber, na) + QStringLiteral(" / ")
+                + textOr(record.passingMarks, na) },
+        { QStringLiteral("details"), details },
+    };
+}

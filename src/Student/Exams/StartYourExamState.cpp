@@ -1,0 +1,107 @@
+#include "StartYourExamState.h"
+
+#include "Library/JsonText.h"
+#include "Library/LoaderOverlay.h"
+#include "Library/Navigator.h"
+#include "Library/RestClient.h"
+#include "Student/Exams/ExamApi.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+void StartYourExamState::setTutorial(const QVariantMap &tutorial)
+{
+    // The record comes through QML as a JavaScript object, whose numbers are all doubles:
+    // an id of 101 arrives as 101.0. Whole numbers are read back as integers, so that ids
+    // are sent as "101".
+    m_tutorial = tutorial;
+    for (auto it = m_tutorial.begin(); it != m_tutorial.end(); ++it) {
+        if (it->typeId() != QMetaType::Double)
+            continue;
+        const double d = it->toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+            *it = qlonglong(d);
+    }
+    emit tutorialChanged();
+}
+
+void StartYourExamState::setExamType(const QString &examType)
+{
+    if (m_examType == examType || !examTypes().contains(examType))
+        return;
+    m_examType = examType;
+    emit examTypeChanged();
+}
+
+QStringList StartYourExamState::examTypes()
+{
+    return { QStringLiteral("Tutorial Specific"), QStringLiteral("Lower Order"),
+        QStringLiteral("Medium Order"), QStringLiteral("Higher Order") };
+}
+
+QString StartYourExamState::field(const char *key) const
+{
+    return JsonText::of(m_tutorial.value(QLatin1String(key)));
+}
+
+QString StartYourExamState::subjectName() const
+{
+    return field("subject_name").toUpper();
+}
+
+QString StartYourExamState::allowedTime() const
+{
+    return field("allowed_time");
+}
+
+QString StartYourExamState::questionCount() const
+{
+    return field("load_q_per_exam");
+}
+
+QString StartYourExamState::totalMarks() const
+{
+    return field("passing_marks");
+}
+
+void StartYourExamState::setCreating(bool creating)
+{
+    if (m_creating == creating)
+        return;
+    m_creating = creating;
+    emit creatingChanged();
+}
+
+void StartYourExamState::createExam()
+{
+    create();
+}
+
+QCoro::Task<bool> StartYourExamState::create()
+{
+    if (m_creating)
+        co_return false;
+    setCreating(true);
+    QPointer<StartYourExamState> self(this);
+    const QVariantMap tutorial = m_tutorial;
+    const QString examType = m_examType;
+    ApiResult<ExamRecord> exam = ApiResult<ExamRecord>::failure({});
+    {
+        const LoaderOverlayScope overlay;
+        exam = co_await ExamApi::create(tutorial, examType);
+    }
+    if (self)
+        self->setCreating(false);
+    if (!exam.ok()) {
+        RestClient::error(exam.error());
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    // The set-up screen stays beneath the exam, so cancelling the exam comes back here.
+    Navigator::instance()->push(QStringLiteral("Test"),
+        { { QStringLiteral("exam"), QVariant::fromValue(exam.value()) },
+            { QStringLiteral("tutorial"), tutorial } });
+    co_return true;
+}

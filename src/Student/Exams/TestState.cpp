@@ -1,0 +1,185 @@
+#include "TestState.h"
+
+#include "Library/FormFields.h"
+#include "Library/JsonText.h"
+#include "Library/LoaderOverlay.h"
+#include "Library/Navigator.h"
+#include "Library/RestClient.h"
+#include "Service/Analytics.h"
+#include "Student/Exams/ExamApi.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStyleHints>
+
+#include <cmath>
+
+namespace {
+const QString letters = QStringLiteral("ABCDE");
+}
+
+TestState::TestState(QObject *parent)
+    : QObject(parent),
+      m_answerLockMs(qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+              ? QGuiApplication::styleHints()->mouseDoubleClickInterval()
+              : 400)
+{
+}
+
+void TestState::setExam(const ExamRecord &exam)
+{
+    m_exam = exam;
+    m_questions = exam.questions();
+    m_answers.clear();
+    m_questionIndex = 0;
+    m_sinceAnswer.invalidate();
+    emit examChanged();
+    emit progressChanged();
+}
+
+void TestState::setTutorial(const QVariantMap &tutorial)
+{
+    m_tutorial = tutorial;
+    emit tutorialChanged();
+}
+
+void TestState::setAnswerLockMs(int ms)
+{
+    if (m_answerLockMs == ms)
+        return;
+    m_answerLockMs = ms;
+    emit answerLockMsChanged();
+}
+
+qreal TestState::progress() const
+{
+    if (questionCount() == 0)
+        return 0;
+    return qreal(m_questionIndex) / questionCount() * 100.0;
+}
+
+QString TestState::progressText() const
+{
+    return QStringLiteral("Progress: %1%").arg(qint64(std::trunc(progress())));
+}
+
+QString TestState::counterText() const
+{
+    return QStringLiteral("Question %1/%2")
+        .arg(qMin(m_questionIndex + 1, questionCount()))
+        .arg(questionCount());
+}
+
+QString TestState::remainingText() const
+{
+    return QStringLiteral("%1 remaining").arg(questionCount() - m_questionIndex);
+}
+
+QVariantMap TestState::currentQuestion() const
+{
+    return completed() ? QVariantMap() : m_questions.at(m_questionIndex);
+}
+
+QString TestState::questionText() const
+{
+    return completed() ? QString() : JsonText::of(currentQuestion().value(QStringLiteral("question")));
+}
+
+QVariantList TestState::choices() const
+{
+    QVariantList shown;
+    if (completed())
+        return shown;
+    const QVariantMap question = currentQuestion();
+    for (int choice = 1; choice <= 5; ++choice) {
+        const QString text = JsonText::of(question.value(QStringLiteral("option") + QString::number(choice)));
+        if (text.isEmpty() || text == QLatin1String("null"))
+            continue;
+        shown << QVariantMap { { QStringLiteral("choice"), choice },
+            { QStringLiteral("letter"), QString(letters.at(choice - 1)) }, { QStringLiteral("text"), text } };
+    }
+    return shown;
+}
+
+QString TestState::answersJson() const
+{
+    return OrderedJson::write(m_answers);
+}
+
+bool TestState::choose(int question, int choice)
+{
+    if (completed() || question != m_questionIndex || m_submitting)
+        return false;
+    if (m_sinceAnswer.isValid() && m_sinceAnswer.elapsed() < m_answerLockMs)
+        return false;
+    bool shown = false;
+    for (const QVariant &entry : choices())
+        shown = shown || entry.toMap().value(QStringLiteral("choice")).toInt() == choice;
+    if (!shown)
+        return false;
+    m_answers.append(m_exam.answerFor(currentQuestion(), choice));
+    ++m_questionIndex;
+    m_sinceAnswer.start();
+    emit progressChanged();
+    return true;
+}
+
+bool TestState::previous()
+{
+    if (m_questionIndex == 0 || m_submitting)
+        return false;
+    --m_questionIndex;
+    // One answer per question before the current one: the question shown again has none.
+    while (m_answers.size() > m_questionIndex)
+        m_answers.removeLast();
+    m_sinceAnswer.invalidate();
+    emit progressChanged();
+    return true;
+}
+
+void TestState::setSubmitting(bool submitting)
+{
+    if (m_submitting == submitting)
+        return;
+    m_submitting = submitting;
+    emit submittingChanged();
+}
+
+void TestState::submitForResults()
+{
+    examComplete();
+}
+
+QCoro::Task<bool> TestState::examComplete()
+{
+    if (m_submitting || !completed())
+        co_return false;
+    setSubmitting(true);
+    QPointer<TestState> self(this);
+    const QString answers = answersJson();
+    const QVariantMap tutorial = m_tutorial;
+    ApiResult<ExamResult> result = ApiResult<ExamResult>::failure({});
+    {
+        const LoaderOverlayScope overlay;
+        result = co_await ExamApi::finish(answers);
+    }
+    if (self)
+        self->setSubmitting(false);
+    if (!result.ok()) {
+        RestClient::error(result.error());
+        co_return false;
+    }
+    const ExamResult &record = result.value();
+    FormFields event { { QStringLiteral("subject_name"),
+                           JsonText::of(tutorial.value(QStringLiteral("subject_name"))) },
+        { QStringLiteral("video"), JsonText::of(tutorial.value(QStringLiteral("title"))) } };
+    for (const char *key :
+        { "total_number", "passing_marks", "right_answers", "wrong_answers", "exam_status" })
+        event.set(QLatin1String(key), JsonText::of(record.value(QLatin1String(key))));
+    Analytics::send(QStringLiteral("EXAM_COMPLETED"), event);
+    if (!self)
+        co_return false;
+    Navigator::instance()->push(
+        QStringLiteral("ExamComplete"), { { QStringLiteral("result"), QVariant::fromValue(record) } });
+    co_return true;
+}

@@ -1,0 +1,62 @@
+#include "FeedbackControllerState.h"
+
+#include "Library/Console.h"
+#include "Library/JsonText.h"
+#include "Library/Navigator.h"
+#include "Library/RestClient.h"
+#include "Student/Home/StudentApi.h"
+
+#include <QPointer>
+
+void FeedbackControllerState::setRecord(const QVariantMap &record)
+{
+    m_record = record;
+    emit recordChanged();
+}
+
+void FeedbackControllerState::setFeedback(const QString &feedback)
+{
+    if (m_feedback == feedback)
+        return;
+    m_feedback = feedback;
+    emit feedbackChanged();
+}
+
+void FeedbackControllerState::submitFeedback()
+{
+    send();
+}
+
+QCoro::Task<bool> FeedbackControllerState::send()
+{
+    // The screen is on its way out: a second answer must not close the screen below too.
+    if (m_closing)
+        co_return false;
+    if (m_feedback.isEmpty()) {
+        RestClient::error(QStringLiteral("Please enter your feedback"));
+        co_return false;
+    }
+    if (m_record.isEmpty()) {
+        Console::line(
+            QStringLiteral("Feedback not sent: the screen was opened without a tutorial or episode"));
+        co_return false;
+    }
+    QPointer<FeedbackControllerState> self(this);
+    QVariant answer;
+    try {
+        // Sent as typed: a field of blanks counts as feedback.
+        const QString feedback = m_feedback;
+        const QString tutorialId = JsonText::of(m_record.value(QStringLiteral("id")));
+        answer = co_await StudentApi::sendFeedback(feedback, tutorialId);
+    } catch (const RestError &error) {
+        Console::line(QStringLiteral("Feedback not sent: ") + error.message());
+        co_return false;
+    }
+    Console::line(JsonText::of(answer));
+    if (!self || self->m_closing)
+        co_return true;
+    self->m_closing = true;
+    RestClient::success(QStringLiteral("Your feedback Submitted successfully"));
+    Navigator::instance()->pop();
+    co_return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include "Course.h"
+#include "Service/ApiResult.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// The student's home endpoints: the subject list, the profile and the feedback form.
+namespace StudentApi {
+
+// GET "/student/subject-list": the subjects as cards. The error is the notice the
+// dashboard prints: no answer, not an envelope, a refusal (its data) or a bad record.
+QCoro::Task<ApiResult<QList<Course>>> subjectList();
+
+// GET "/student/my-profile": the first record of `data`. Fails with "Unable to load
+// profile" when there is none.
+QCoro::Task<ApiResult<QVariantMap>> myProfile();
+
+// POST "/student/feedback" with the text as typed and the record's id in text form.
+// Succeeds with the decoded answer (null on a non-200), whatever it says; throws
+// RestError when the server could not be reached.
+QCoro::Task<QVariant> sendFeedback(QString feedback, QString tutorialId);
+
+} // namespace StudentApi

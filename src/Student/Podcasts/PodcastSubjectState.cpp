@@ -1,0 +1,316 @@
+#include "PodcastSubjectState.h"
+
+#include "Library/Console.h"
+#include "Library/Detach.h"
+#include "Library/FileCache.h"
+#include "Library/JsonText.h"
+#include "Library/Navigator.h"
+#include "Library/RestClient.h"
+#include "Service/Analytics.h"
+#include "Student/Podcasts/PodcastApi.h"
+
+namespace {
+
+QString textOf(const QVariant &record, const QString &key)
+{
+    return JsonText::of(record.toMap().value(key));
+}
+
+// The player is released without anyone waiting; it deletes itself once done.
+QCoro::Task<void> release(QPointer<AudioPlayerInterface> player)
+{
+    co_await player->dispose();
+    if (player)
+        player->deleteLater();
+}
+
+} // namespace
+
+PodcastSubjectState::PodcastSubjectState(QObject *parent) : QObject(parent), m_episodes(new Fetch(this))
+{
+    connect(m_episodes, &Fetch::changed, this, &PodcastSubjectState::selectFirstOnce);
+}
+
+PodcastSubjectState::~PodcastSubjectState()
+{
+    for (StreamSubscription &subscription : m_subscriptions)
+        subscription.cancel();
+    if (m_audioPlayer)
+        detach(release(m_audioPlayer), QStringLiteral("Releasing the audio player"));
+}
+
+void PodcastSubjectState::setCourse(const Course &course)
+{
+    if (m_course == course)
+        return;
+    m_course = course;
+    emit courseChanged();
+}
+
+void PodcastSubjectState::setAudioPlayers(AudioPlayerFactory *factory)
+{
+    if (m_audioPlayers == factory)
+        return;
+    m_audioPlayers = factory;
+    emit audioPlayersChanged();
+}
+
+void PodcastSubjectState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    AudioPlayerFactory *factory = m_audioPlayers ? m_audioPlayers.data() : AudioPlayerFactory::current();
+    if (factory) {
+        m_audioPlayer = factory->createAudioPlayer();
+        detach(m_audioPlayer->setVolume(1.0), QStringLiteral("setVolume"));
+        m_subscriptions << m_audioPlayer->playingStream().listen(this, [this](const bool &playing) {
+            m_isPlaying = playing;
+            emit playerChanged();
+        });
+        m_subscriptions << m_audioPlayer->positionStream().listen(
+            this, [this](const std::chrono::milliseconds &position) {
+                m_position = int(position.count());
+                emit playerChanged();
+            });
+        m_subscriptions << m_audioPlayer->durationStream().listen(
+            this, [this](const std::optional<std::chrono::milliseconds> &duration) {
+                m_duration = duration ? int(duration->count()) : 0;
+                emit playerChanged();
+            });
+    } else {
+        Console::line(QStringLiteral("No audio player is available: episodes cannot play"));
+    }
+    m_episodes->run(getSubjectList(m_course), [this](const QVariantList &list) {
+        // Episodes stored on an earlier visit carry their mark from the start.
+        for (const QVariant &record : list) {
+            const QString url = textOf(record, QStringLiteral("audio_url"));
+            if (FileCache::instance().getCached(url))
+                m_stored.insert(url);
+        }
+        emit storedChanged();
+        return QVariant(list);
+    });
+}
+
+QCoro::Task<ApiResult<QVariantList>> PodcastSubjectState::getSubjectList(Course course)
+{
+    Analytics::send(QStringLiteral("VIEW_SUBJECT"), { { QStringLiteral("subject_name"), course.title() } });
+    ApiResult<PodcastApi::Episodes> result = co_await PodcastApi::episodes(course.id());
+    if (!result.ok())
+        co_return ApiResult<QVariantList>::failure(result.error());
+    const PodcastApi::Episodes episodes = result.takeValue();
+    if (episodes.refusal) {
+        RestClient::error(*episodes.refusal);
+        Console::line(QStringLiteral("Error fetching subject list: ") + *episodes.refusal);
+        co_return ApiResult<QVariantList>::success({});
+    }
+    Console::line(QStringLiteral("Audio list fetched successfully"));
+    co_return ApiResult<QVariantList>::success(episodes.records);
+}
+
+QVariantList PodcastSubjectState::records() const
+{
+    return m_episodes->status() == Fetch::Finished ? m_episodes->value().toList() : QVariantList();
+}
+
+void PodcastSubjectState::selectFirstOnce()
+{
+    if (m_episodes->status() != Fetch::Finished || m_selectedIndex != -1 || records().isEmpty())
+        return;
+    // Right after the list is drawn, and only while the screen is there (the context).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_selectedIndex == -1 && !records().isEmpty())
+                selectPodcast(0);
+        },
+        Qt::QueuedConnection);
+}
+
+void PodcastSubjectState::selectPodcast(int index)
+{
+    const QVariantList list = records();
+    if (index < 0 || index >= list.size())
+        return;
+    const QVariant record = list.at(index);
+    m_selectedIndex = index;
+    m_selectedEpisode = record;
+    emit selectionChanged();
+    emit playerChanged();
+    Analytics::send(QStringLiteral("LISTEN_AUDIO"),
+        { { QStringLiteral("subject_name"), textOf(record, QStringLiteral("subject_name")) },
+            { QStringLiteral("audio"), textOf(record, QStringLiteral("title")) } });
+    detach(playAudio(textOf(record, QStringLiteral("audio_url"))), QStringLiteral("playAudio"));
+}
+
+QCoro::Task<void> PodcastSubjectState::playAudio(QString url)
+{
+    const QPointer<PodcastSubjectState> self(this);
+    const int ticket = ++m_playTicket;
+    if (const QUrl remote(url); !remote.isValid() || remote.isRelative()) {
+        Console::line(QStringLiteral("The episode has no audio to play: ") + url);
+        co_return;
+    }
+    const RestClient client;
+    const bool online = co_await client.checkInternetConnection();
+    if (!self || ticket != self->m_playTicket)
+        co_return;
+    if (online) {
+        self->changeAudio(QUrl(url));
+        self->storeInBackground(url);
+        co_return;
+    }
+    const std::optional<QString> file = co_await offlineCopy(url);
+    if (!self || ticket != self->m_playTicket)
+        co_return;
+    // Without a copy nothing plays: the player keeps what it had, and nothing is shown.
+    if (file)
+        self->changeAudio(QUrl::fromLocalFile(*file));
+}
+
+QCoro::Task<std::optional<QString>> PodcastSubjectState::offlineCopy(QString url)
+{
+    FileCache &cache = FileCache::instance();
+    try {
+        const QString file = co_await cache.getOrFetch(url);
+        co_return file;
+    } catch (const FileCacheError &error) {
+        Console::line(QStringLiteral("No offline copy of the episode: ") + error.message());
+    }
+    // A copy past its validity still plays: a recording does not go bad.
+    co_return cache.getCached(url);
+}
+
+void PodcastSubjectState::changeAudio(const QUrl &source)
+{
+    if (!m_audioPlayer)
+        return;
+    detach(m_audioPlayer->setUrl(source), QStringLiteral("setUrl"));
+    m_playerVisible = true;
+    m_position = 0;
+    emit playerChanged();
+    detach(m_audioPlayer->play(), QStringLiteral("play"));
+}
+
+void PodcastSubjectState::storeInBackground(const QString &url)
+{
+    const QUrl remote(url);
+    if (m_stored.contains(url) || m_storing.contains(url) || !remote.isValid() || remote.isRelative())
+        return;
+    if (FileCache::instance().getCached(url)) {
+        markStored(url);
+        return;
+    }
+    m_storing.insert(url);
+    detach(store(url), QStringLiteral("Storing the episode"));
+}
+
+QCoro::Task<void> PodcastSubjectState::store(QString url)
+{
+    const QPointer<PodcastSubjectState> self(this);
+    FileCache &cache = FileCache::instance();
+    const QUrl remote(url);
+    bool stored = false;
+    try {
+        co_await cache.download(remote, url);
+        stored = true;
+    } catch (const FileCacheError &error) {
+        Console::line(QStringLiteral("The episode could not be stored for offline play: ") + error.message());
+    }
+    if (!self)
+        co_return;
+    self->m_storing.remove(url);
+    if (stored)
+        self->markStored(url);
+}
+
+void PodcastSubjectState::markStored(const QString &url)
+{
+    m_stored.insert(url);
+    emit storedChanged();
+}
+
+void PodcastSubjectState::togglePlay()
+{
+    if (!m_audioPlayer)
+        return;
+    if (m_isPlaying)
+        detach(m_audioPlayer->pause(), QStringLiteral("pause"));
+    else
+        detach(m_audioPlayer->play(), QStringLiteral("play"));
+}
+
+void PodcastSubjectState::skip(int deltaMs)
+{
+    if (m_audioPlayer)
+        detach(m_audioPlayer->seek(std::chrono::milliseconds(qint64(m_position) + deltaMs)),
+            QStringLiteral("seek"));
+}
+
+void PodcastSubjectState::setDragging(bool dragging)
+{
+    if (m_dragging == dragging)
+        return;
+    m_dragging = dragging;
+    if (dragging) {
+        m_dragPosition = m_position;
+    } else if (m_audioPlayer) {
+        detach(m_audioPlayer->seek(std::chrono::milliseconds(m_dragPosition)), QStringLiteral("seek"));
+        // Shown at once where it was let go, before the player reports it.
+        m_position = m_dragPosition;
+    }
+    emit playerChanged();
+}
+
+void PodcastSubjectState::dragTo(double positionMs)
+{
+    m_dragPosition = int(positionMs);
+    if (!m_dragging && m_audioPlayer) {
+        // A keyboard step on the slider: no press, so it seeks at once.
+        detach(m_audioPlayer->seek(std::chrono::milliseconds(m_dragPosition)), QStringLiteral("seek"));
+        m_position = m_dragPosition;
+    }
+    emit playerChanged();
+}
+
+void PodcastSubjectState::setVolume(double volume)
+{
+    m_volume = volume;
+    emit volumeChanged();
+    if (m_audioPlayer)
+        detach(m_audioPlayer->setVolume(volume), QStringLiteral("setVolume"));
+}
+
+QVariantMap PodcastSubjectState::examArguments() const
+{
+    return { { QStringLiteral("tutorial"), m_selectedEpisode } };
+}
+
+void PodcastSubjectState::startExam()
+{
+    if (m_selectedIndex < 0)
+        return;
+    Analytics::send(QStringLiteral("START_EXAM"),
+        { { QStringLiteral("subject_name"), textOf(m_selectedEpisode, QStringLiteral("subject_name")) },
+            { QStringLiteral("audio"), textOf(m_selectedEpisode, QStringLiteral("title")) } });
+    if (m_audioPlayer)
+        detach(m_audioPlayer->pause(), QStringLiteral("pause"));
+    Navigator::instance()->push(QStringLiteral("StartYourExam"), examArguments());
+}
+
+void PodcastSubjectState::submitYourFeedback()
+{
+    QVariantMap arguments;
+    if (m_selectedIndex >= 0)
+        arguments.insert(QStringLiteral("record"), m_selectedEpisode);
+    Navigator::instance()->push(QStringLiteral("FeedbackController"), arguments);
+}
+
+QString PodcastSubjectState::formatTime(qint64 ms)
+{
+    const qint64 seconds = ms / 1000;
+    return QStringLiteral("%1:%2")
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,156 @@
+#pragma once
+#include "Library/Fetch.h"
+#include "Library/FormFields.h"
+#include "Student/Home/Course.h"
+#include "Student/Tutorials/TutorialListModel.h"
+#include "Student/Tutorials/TutorialPlayer.h"
+#include "Student/Tutorials/VideoControls.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The tutorials of one subject: the list (held for the visit once loaded), the current
+// tutorial and its player, the video options sheet, the exam bar, offline saves and the
+// documents. The list and sheet take records by index into the held list, so ids keep
+// the type the server gave them.
+class SubjectState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Course course READ course WRITE setCourse NOTIFY courseChanged)
+    Q_PROPERTY(Fetch *tutorials READ tutorials CONSTANT)
+    Q_PROPERTY(QVariantMap currentTutorial READ currentTutorial NOTIFY currentTutorialChanged)
+    Q_PROPERTY(bool examBarVisible READ examBarVisible NOTIFY currentTutorialChanged)
+    Q_PROPERTY(QString currentTutorialId READ currentTutorialId NOTIFY currentTutorialIdChanged)
+    // Index in the held list of the card drawn as current; -1 for none.
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentTutorialIdChanged)
+    // One flag per held record: whether the file cache holds its video.
+    Q_PROPERTY(QVariantList cachedFlags READ cachedFlags NOTIFY cachedFlagsChanged)
+    // The held list as the cards show it, with each card's marks.
+    Q_PROPERTY(TutorialListModel *cards READ cards CONSTANT)
+    Q_PROPERTY(bool videoLoaded READ videoLoaded NOTIFY videoLoadedChanged)
+    Q_PROPERTY(TutorialPlayer *player READ player NOTIFY playerChanged)
+    Q_PROPERTY(VideoControls *controls READ controls CONSTANT)
+    Q_PROPERTY(bool isFullScreen READ isFullScreen NOTIFY isFullScreenChanged)
+    Q_PROPERTY(QObject *videoSurface READ videoSurface WRITE setVideoSurface NOTIFY videoSurfaceChanged)
+    // The video options sheet.
+    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetChanged)
+    Q_PROPERTY(QString sheetVideoUrl READ sheetVideoUrl NOTIFY sheetChanged)
+    Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY sheetChanged)
+    Q_PROPERTY(QVariantList sheetRows READ sheetRows NOTIFY sheetChanged)
+public:
+    explicit SubjectState(QObject *parent = nullptr);
+    ~SubjectState() override;
+
+    Course course() const { return m_course; }
+    void setCourse(const Course &course);
+    Fetch *tutorials() const { return m_fetch; }
+    QVariantMap currentTutorial() const { return m_currentTutorial.value_or(QVariantMap()); }
+    bool hasCurrentTutorial() const { return m_currentTutorial.has_value(); }
+    bool examBarVisible() const;
+    QString currentTutorialId() const { return m_currentTutorialId; }
+    int currentIndex() const { return m_cards->currentRow(); }
+    QVariantList cachedFlags() const { return m_cards->cachedFlags(); }
+    TutorialListModel *cards() const { return m_cards; }
+    bool videoLoaded() const { return m_videoLoaded; }
+    TutorialPlayer *player() const { return m_player; }
+    VideoControls *controls() const { return m_controls; }
+    bool isFullScreen() const { return m_isFullScreen; }
+    QObject *videoSurface() const { return m_videoSurface; }
+    void setVideoSurface(QObject *surface);
+    bool sheetOpen() const { return m_sheetOpen; }
+    QString sheetVideoUrl() const { return m_sheetVideoUrl; }
+    QString sheetTitle() const;
+    QVariantList sheetRows() const { return m_sheetRows; }
+    // The records held for this visit (empty before the list has loaded).
+    QVariantList records() const { return m_records.value_or(QVariantList()); }
+
+    // Loads the list into `tutorials` unless it is already held.
+    Q_INVOKABLE void loadTutorials();
+    // The held list at once; else "VIEW_SUBJECT" and the server's list, each record with
+    // "isCached". A refusal prints its data and gives an empty list that is not held;
+    // no answer at all fails.
+    QCoro::Task<QVariantList> getSubjectList();
+
+    // A tap on the card at `index`: makes it current and plays it.
+    Q_INVOKABLE void handleVideoTap(int index);
+    // Opens "StartYourExam" for the current tutorial, or asks for the "Exam Not Available" dialog.
+    Q_INVOKABLE void startExam();
+    // Opens "FeedbackController" with the current tutorial (none before the first tap).
+    Q_INVOKABLE void submitYourFeedback();
+    // The options button of the card at `index`: checks the cache afresh, opens the sheet.
+    Q_INVOKABLE void videoOption(int index);
+    // The sheet's rows by action: "save", "delete", "aid", "guide", "history".
+    Q_INVOKABLE void chooseOption(const QString &action);
+    Q_INVOKABLE void closeSheet();
+    // The screen is on top again: playback goes on after the exam screens.
+    Q_INVOKABLE void activated();
+
+    Q_INVOKABLE void toggleFullScreen();
+    // The full-screen page closed, by either of its controls or by Esc.
+    Q_INVOKABLE void leaveFullScreen();
+    // Applies the controls' volume to the player.
+    Q_INVOKABLE void applyVolume();
+
+    // Whether the file cache holds a file for `url`; false on any failure.
+    static bool isUrlCached(const QString &url);
+
+    // Plays `url`: streamed when online, else the stored copy (even stale), else nothing.
+    QCoro::Task<void> playVideo(QString url);
+    // Releases the player and makes one on `source`; the previous video is gone.
+    void changeVideo(const QUrl &source);
+
+signals:
+    void courseChanged();
+    void currentTutorialChanged();
+    void currentTutorialIdChanged();
+    void cachedFlagsChanged();
+    void videoLoadedChanged();
+    void playerChanged();
+    void isFullScreenChanged();
+    void videoSurfaceChanged();
+    void sheetChanged();
+    // A dialog with a title, a text and "UNDERSTOOD".
+    void noticeRequested(const QString &title, const QString &text);
+
+private:
+    QVariantMap recordAt(int index) const;
+    // The video URLs of `records` that the file cache holds, from one look-up.
+    static QSet<QString> cachedVideos(const QVariantList &records);
+    void refreshCachedFlags();
+    void setCachedFlags(const QSet<QString> &cached);
+    void openSheet(bool cached, const QString &videoUrl, const QVariant &tutorialId);
+    void buildSheetRows();
+    FormFields currentEventFields() const;
+    void saveOffline();
+    void deleteOffline();
+    void openDocument(bool guide);
+    static QCoro::Task<void> openDocumentFile(QString url, bool guide);
+    void onPrepared(TutorialPlayer *player);
+
+    Course m_course;
+    Fetch *m_fetch;
+    std::optional<QVariantList> m_records;
+    TutorialListModel *m_cards;
+    std::optional<QVariantMap> m_currentTutorial;
+    QString m_currentTutorialId;
+    bool m_videoLoaded = false;
+    QPointer<TutorialPlayer> m_player;
+    VideoControls *m_controls;
+    bool m_isFullScreen = false;
+    QPointer<QObject> m_videoSurface;
+    bool m_resumeAfterExam = false;
+    int m_playTicket = 0;
+
+    bool m_sheetOpen = false;
+    bool m_sheetCached = false;
+    QString m_sheetVideoUrl;
+    QVariant m_sheetTutorialId;
+    QVariantList m_sheetRows;
+};

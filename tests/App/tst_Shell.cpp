@@ -1,0 +1,301 @@
+#include "AppStartup.h"
+#include "Library/LoaderOverlay.h"
+#include "Library/Navigator.h"
+#include "Library/Notices.h"
+#include "TestHome.h"
+#include "TestQml.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+// The window shell: placement, the student tabs and the loader overlay.
+class TestShell : public QObject {
+    Q_OBJECT
+private:
+    // Searches the visual tree: items a StackView or Loader creates are not QObject children.
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        return nullptr;
+    }
+
+    static QQuickItem *findItem(QQuickWindow *window, const char *name)
+    {
+        return findItem(window->contentItem(), QString::fromLatin1(name));
+    }
+
+    static QQuickItem *findItem(QQuickItem *item, const char *name)
+    {
+        return item ? findItem(item, QString::fromLatin1(name)) : nullptr;
+    }
+
+    static QQuickItem *currentPage(QQuickItem *stack)
+    {
+        return stack->property("currentItem").value<QQuickItem *>();
+    }
+
+    static QQuickItem *findStackView(QQuickItem *item)
+    {
+        if (item->inherits("QQuickStackView"))
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findStackView(child))
+                return found;
+        return nullptr;
+    }
+
+    // The app's window as start-up shows it; nullptr when it does not come up.
+    static QQuickWindow *openShell(QQmlApplicationEngine &engine)
+    {
+        TestQml::prepare(engine);
+        auto *window = qobject_cast<QQuickWindow *>(AppStartup::loadShell(engine));
+        if (!window)
+            return nullptr;
+        AppStartup::placeAndShow(window);
+        return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+
+    static void click(QQuickWindow *window, QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Nothing listens on the discard port: every request fails at once.
+        TestHome::writeSettings(
+            QStringLiteral("http://127.0.0.1:9/crm/api"), QStringLiteral("http://127.0.0.1:9/"));
+    }
+
+    void windowIsNormalSizedAndCentredAfterAMaximisedStart()
+    {
+        QQmlApplicationEngine engine;
+        TestQml::prepare(engine);
+        QWindow *window = AppStartup::loadShell(engine);
+        QVERIFY(window);
+        window->setWindowStates(Qt::WindowMaximized);
+
+        AppStartup::placeAndShow(window);
+
+        QCOMPARE(window->windowStates(), Qt::WindowNoState);
+        QCOMPARE(window->size(), QSize(1000, 700));
+        const QPoint centre = QRect(window->position(), window->size()).center();
+        const QPoint screenCentre = window->screen()->availableGeometry().center();
+        QVERIFY2((centre - screenCentre).manhattanLength() <= 2, "window is centred on its screen");
+        QVERIFY(window->isVisible());
+    }
+
+    void switchingTabsBuildsTheTabScreenAfresh()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openShell(engine);
+        QVERIFY(window);
+
+        Navigator::instance()->replaceAll(QStringLiteral("MainNav"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("MainNav"));
+        QQuickItem *loader = nullptr;
+        QTRY_VERIFY((loader = findItem(window, "tabScreen")));
+        QPointer<QObject> firstDashboard = loader->property("item").value<QObject *>();
+        QVERIFY(firstDashboard);
+
+        QQuickItem *podcasts = findItem(window, "tab_Podcasts");
+        QVERIFY(podcasts);
+        click(window, podcasts);
+        QTRY_VERIFY(!firstDashboard);
+
+        click(window, findItem(window, "tab_Subjects"));
+        QObject *secondDashboard = nullptr;
+        QTRY_VERIFY((secondDashboard = loader->property("item").value<QObject *>()));
+        QVERIFY(
+            loader->property("source").toUrl().path().endsWith(QLatin1String("Student/Home/Dashboard.qml")));
+    }
+
+    // SignIn -> forgot -> veryfy -> a new, empty SignIn; nothing typed is kept.
+    void forgotPathLeadsBackToAnEmptySignIn()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openShell(engine);
+        QVERIFY(window);
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("SignIn"));
+        QQuickItem *email = nullptr;
+        QTRY_VERIFY((email = findItem(window, "emailField")));
+        email->setProperty("text", QStringLiteral("typed@before.test"));
+
+        const struct {
+            const char *tap;
+            const char *next;
+        } steps[] = { { "forgotLink", "forgot" }, { "verifyButtonLabel", "veryfy" },
+            { "verifyButtonLabel", "SignIn" } };
+        QQuickItem *stack = findStackView(window->contentItem());
+        QVERIFY(stack);
+        for (const auto &step : steps) {
+            // A tap during the page transition would land where the control is passing by,
+            // or on the page that is leaving: wait for the transition's end, on the new page.
+            QQuickItem *target = nullptr;
+            QTRY_VERIFY(!stack->property("busy").toBool() && (target = findItem(currentPage(stack), step.tap))
+                && target->isVisible());
+            click(window, target);
+            QTRY_COMPARE(Navigator::instance()->currentScreen(), QString::fromLatin1(step.next));
+            QCOMPARE(Navigator::instance()->depth(), 1);
+        }
+        QTRY_VERIFY((email = findItem(window, "emailField")));
+        QCOMPARE(email->property("text").toString(), QString());
+    }
+
+    // A server's text that looks like markup is shown as it came, every character of it.
+    void noticesShowTextAsItCame()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openShell(engine);
+        QVERIFY(window);
+        const QString text = QStringLiteral("a<b and b>c");
+
+        Notices::error(text);
+
+        QQuickItem *toast = findItem(window, "toast");
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible());
+        QQuickItem *label = toast->childItems().value(0);
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), text);
+        // Read as markup, "<b and b>" would be taken for a tag and only "ac" drawn.
+        const qreal plainWidth
+            = QFontMetricsF(label->property("font").value<QFont>()).horizontalAdvance(text);
+        const qreal drawnWidth = label->property("contentWidth").toReal();
+        QVERIFY2(qAbs(drawnWidth - plainWidth) < 2,
+            qPrintable(QStringLiteral("drawn %1, plain %2").arg(drawnWidth).arg(plainWidth)));
+    }
+
+    // Overlapping calls: the overlay stays until the last one ends, in either order.
+    void overlayStaysWhileAnyScopeLives()
+    {
+        LoaderOverlay *overlay = LoaderOverlay::instance();
+        QVERIFY(!overlay->isShown());
+        auto first = std::make_unique<LoaderOverlayScope>();
+        auto second = std::make_unique<LoaderOverlayScope>();
+        first.reset();
+        QVERIFY(overlay->isShown());
+        auto third = std::make_unique<LoaderOverlayScope>();
+        third.reset();
+        QVERIFY(overlay->isShown());
+        second.reset();
+        QVERIFY(!overlay->isShown());
+        overlay->hide(); // one hide too many changes nothing
+        LoaderOverlayScope again;
+        QVERIFY(overlay->isShown());
+    }
+
+    // Esc, Alt+Left and the mouse's back button pop a pushed screen, never the root, and
+    // leave an open popup to take its own Esc.
+    void backKeysPopPushedScreens_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("Alt+Left") << "alt-left";
+        QTest::newRow("mouse back button") << "mouse";
+    }
+
+    void backKeysPopPushedScreens()
+    {
+        QFETCH(QString, way);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openShell(engine);
+        QVERIFY(window);
+        const auto goBack = [&] {
+            if (way == "esc")
+                QTest::keyClick(window, Qt::Key_Escape);
+            else if (way == "alt-left")
+                QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+            else {
+                // Sent to the window as the platform delivers it.
+                const QPointF at(500, 350);
+                QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::BackButton,
+                    Qt::BackButton, Qt::NoModifier);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::BackButton,
+                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(window, &press);
+                QCoreApplication::sendEvent(window, &release);
+            }
+        };
+        Navigator *navigator = Navigator::instance();
+        navigator->replaceAll(QStringLiteral("MainNav"));
+        QTRY_COMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));
+        navigator->push(QStringLiteral("StudentProfile"));
+        QTRY_COMPARE(navigator->depth(), 2);
+
+        // An open popup takes Esc for itself; the other two ways wait until it is closed.
+        QQmlComponent popupComponent(&engine);
+        popupComponent.setData(R"(
+            import QtQuick.Controls
+            Popup { modal: true; focus: true; closePolicy: Popup.CloseOnEscape; width: 100; height: 100 })",
+            QUrl());
+        std::unique_ptr<QObject> popup(popupComponent.createWithInitialProperties(
+            { { QStringLiteral("parent"), QVariant::fromValue(window->contentItem()) } }));
+        QVERIFY2(popup, qPrintable(popupComponent.errorString()));
+        QMetaObject::invokeMethod(popup.get(), "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        goBack();
+        QTest::qWait(100);
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(navigator->currentScreen(), QStringLiteral("StudentProfile"));
+        if (popup->property("visible").toBool())
+            QMetaObject::invokeMethod(popup.get(), "close");
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTest::qWait(300); // the popup's exit transition ends
+        goBack();
+        QTRY_COMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));
+        QCOMPARE(navigator->depth(), 1);
+
+        goBack();
+        QTest::qWait(100);
+        QCOMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));
+        QCOMPARE(navigator->depth(), 1);
+    }
+
+    void overlayBlocksClicksWhileShown()
+    {
+        QQmlEngine engine;
+        TestQml::prepare(engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Kestrune
+            Window {
+                width: 200; height: 200; visible: true
+                property int clicks: 0
+                MouseArea { anchors.fill: parent; onClicked: clicks++ }
+                GlobalLoaderOverlay { anchors.fill: parent }
+            })",
+            QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        LoaderOverlay::instance()->show();
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(root->property("clicks").toInt(), 0);
+
+        LoaderOverlay::instance()->hide();
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(root->property("clicks").toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_Shell.moc"
