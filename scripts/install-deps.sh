@@ -8,6 +8,10 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   # the formatting check of the test command (scripts/lint.sh)
   clang-format
+  # the Debian package (scripts/package.sh) and the checks of its metadata
+  dpkg-dev lintian appstream desktop-file-utils
+  # the translation catalogue (lupdate, lrelease)
+  qt6-l10n-tools
   # Qt 6 and the libraries we build against
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-pdf-dev qt6-charts-dev qt6-lottie-dev qt6-speech-dev

@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 
 #include "AppFonts.h"
+#include "AppTranslations.h"
 
 #include "Library/AppSettings.h"
 #include "Library/Navigator.h"
@@ -84,6 +85,7 @@ void prepare(QGuiApplication &app)
     app.setApplicationName(QStringLiteral("kestrune-desktop"));
     app.setApplicationDisplayName(QStringLiteral("Kestrune"));
     app.setDesktopFileName(QStringLiteral("kestrune-desktop"));
+    AppTranslations::install(app, AppTranslations::installedFolder());
     // A phone app would lock the orientation to portrait here; a desktop window has none.
     useSmallTextureAtlas();
     warmGraphicsDriver();

@@ -52,7 +52,7 @@ Page {
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: "Sign in to Kestrune"
+                text: qsTr("Sign in to Kestrune")
                 font.capitalization: Font.AllUppercase
                 font.pixelSize: 24
                 font.weight: Font.Medium
@@ -64,7 +64,7 @@ Page {
                 id: emailField
                 objectName: "emailField"
                 Layout.fillWidth: true
-                hint: "Enter Your Email or ID"
+                hint: qsTr("Enter Your Email or ID")
                 iconName: "email"
                 inputMethodHints: Qt.ImhEmailCharactersOnly
                 text: state.email
@@ -77,7 +77,7 @@ Page {
                 id: passwordField
                 objectName: "passwordField"
                 Layout.fillWidth: true
-                hint: "Password"
+                hint: qsTr("Password")
                 iconName: "password"
                 echoMode: TextInput.Password
                 passwordCharacter: "•"
@@ -92,7 +92,7 @@ Page {
                 CheckBox {
                     checked: state.rememberMe
                     onToggled: state.rememberMe = checked
-                    text: "Remember me"
+                    text: qsTr("Remember me")
                     Accessible.name: text
                 }
 
@@ -102,7 +102,7 @@ Page {
                     id: forgotLink
                     objectName: "forgotLink"
                     textFormat: Text.PlainText
-                    text: "Forgot password"
+                    text: qsTr("Forgot password")
                     color: StyleConfig.blueAccent
                     font.underline: forgotArea.containsMouse || activeFocus
                     activeFocusOnTab: true
@@ -125,7 +125,7 @@ Page {
                 objectName: "signInButton"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 48
-                text: "SIGN IN"
+                text: qsTr("SIGN IN")
                 buttonStyle: StyleConfig.actionButtonStyle
                 onClicked: state.login()
             }

@@ -1,9 +1,12 @@
 #include "AppStartup.h"
+#include "CommandLine.h"
+#include "Library/AppSettings.h"
 #include "Service/AudioPlayerFactory.h"
 #include "Service/PocketSphinxRecognizer.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QTextStream>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -11,6 +14,19 @@ Q_IMPORT_QML_PLUGIN(KestrunePlugin)
 
 int main(int argc, char *argv[])
 {
+    // Read before the application object, which needs a display: --help and --version work
+    // without one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const CommandLine commandLine = CommandLine::parse(arguments, out, err);
+    if (!commandLine.run)
+        return commandLine.exitCode;
+    if (!commandLine.settingsFile.isEmpty())
+        AppSettings::useFile(commandLine.settingsFile);
+
     // QApplication rather than QGuiApplication: the charts of the report screens need it.
     QApplication app(argc, argv);
     AppStartup::prepare(app);

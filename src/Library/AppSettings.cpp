@@ -8,8 +8,23 @@
 
 #include <optional>
 
+namespace {
+QString &chosenFile()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void AppSettings::useFile(const QString &path)
+{
+    chosenFile() = QFileInfo(path).absoluteFilePath();
+}
+
 QString AppSettings::filePath()
 {
+    if (!chosenFile().isEmpty())
+        return chosenFile();
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
         + QStringLiteral("/settings.ini");
 }

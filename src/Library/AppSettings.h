@@ -10,7 +10,10 @@ public:
     // Reads the file again (tests and the demo point XDG_CONFIG_HOME elsewhere first).
     static void reload();
 
+    // The file read: the one in the user's config folder, unless useFile named another.
     static QString filePath();
+    // Reads `path` rather than the user's settings file from now on (--settings FILE).
+    static void useFile(const QString &path);
 
     QString baseUrl;
     QString imageUploadUrl;

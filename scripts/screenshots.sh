@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Renders the screenshots the AppStream metadata lists (packaging/screenshots/*.png): the app's
+# main screens against the demo school server on a private X display.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+bash scripts/install-deps.sh
+bash scripts/build.sh --target kestrune-desktop kestrune-devserver
+python3 packaging/screenshots.py build/kestrune-desktop build/devserver/kestrune-devserver devserver/seed.json
+ls -l packaging/screenshots

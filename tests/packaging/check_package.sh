@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# check_package.sh SOURCE_DIR BUILD_DIR VERSION
+set -euo pipefail
+source_dir="$1"
+build_dir="$2"
+version="$3"
+fail() {
+  echo "package_check: $*" >&2
+  exit 1
+}
+
+appstreamcli validate --no-net "$source_dir/packaging/org.kestrune.desktop.metainfo.xml"
+desktop-file-validate "$source_dir/packaging/kestrune-desktop.desktop"
+grep -q "<release version=\"$version\"" "$source_dir/packaging/org.kestrune.desktop.metainfo.xml" \
+  || fail "the metainfo has no release $version"
+
+(cd "$build_dir" && cpack -G DEB >/dev/null)
+deb="$build_dir/kestrune-desktop_${version}_amd64.deb"
+[ -f "$deb" ] || fail "$deb was not made"
+
+files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
+for wanted in ./usr/bin/kestrune-desktop ./usr/share/applications/kestrune-desktop.desktop \
+  ./usr/share/metainfo/org.kestrune.desktop.metainfo.xml \
+  ./usr/share/icons/hicolor/scalable/apps/kestrune-desktop.svg \
+  ./usr/share/icons/hicolor/48x48/apps/kestrune-desktop.png \
+  ./usr/share/icons/hicolor/128x128/apps/kestrune-desktop.png \
+  ./usr/share/icons/hicolor/256x256/apps/kestrune-desktop.png \
+  ./usr/share/doc/kestrune-desktop/copyright ./usr/share/doc/kestrune-desktop/changelog.gz \
+  ./usr/share/man/man1/kestrune-desktop.1.gz; do
+  grep -qx "$wanted" <<<"$files" || fail "missing $wanted"
+done
+if grep -Ei 'devserver|tst_|/tests?/|seed\.json' <<<"$files"; then
+  fail "files of the demo server or the tests are in the package"
+fi
+
+depends="$(dpkg-deb -f "$deb" Depends)"
+for wanted in libqt6core6 libqt6quick6 libqt6multimedia6 libqt6pdf6 libqt6texttospeech6 libqcoro6core0 \
+  libqt6keychain1 libpocketsphinx3 pocketsphinx-en-us qt6-speech-flite-plugin qml6-module-qtquick-controls \
+  gstreamer1.0-plugins-good gstreamer1.0-libav; do
+  grep -q "\b$wanted\b" <<<"$depends" || fail "Depends lacks $wanted: $depends"
+done
+
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+printed="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$unpacked/usr/bin/kestrune-desktop" --version)"
+[ "$printed" = "kestrune-desktop $version" ] || fail "the packaged binary printed '$printed'"
+
+lintian --fail-on error "$deb"
+echo "package_check: $deb passed"
