@@ -265,9 +265,16 @@ private:
     qsizetype m_found = -1;
 };
 
+// Word characters and blanks as the ASCII classes of regular expressions know them: a
+// letter outside ASCII next to a dollar does not keep it from opening math.
 bool isWordCharacter(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 struct MathSpan {
@@ -309,12 +316,12 @@ private:
         if (i > 0 && (m_text.at(i - 1) == u'\\' || isWordCharacter(m_text.at(i - 1))))
             return {};
         const QChar first = m_text.at(i + 1);
-        if (first.isSpace() || first == u'$')
+        if (isBlank(first) || first == u'$')
             return {};
         qsizetype close = i + 1;
         while (close < n && m_text.at(close) != u'$' && m_text.at(close) != u'\n')
             ++close;
-        if (close >= n || m_text.at(close) != u'$' || m_text.at(close - 1).isSpace())
+        if (close >= n || m_text.at(close) != u'$' || isBlank(m_text.at(close - 1)))
             return {};
         if (close + 1 < n && isWordCharacter(m_text.at(close + 1)))
             return {};
