@@ -100,7 +100,7 @@ void TutorMessageModel::append(
     const QString &sender, const QString &text, const std::optional<QString> &imageUrl)
 {
     beginInsertRows({}, 0, 0);
-    m_messages.append({ sender, text, imageUrl, std::nullopt });
+    m_messages.append({ sender, text, imageUrl, std::nullopt, {} });
     endInsertRows();
     emit countChanged();
 }
