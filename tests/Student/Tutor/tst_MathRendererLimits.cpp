@@ -39,7 +39,7 @@ private slots:
             QSKIP("run as the quitting child");
         MathRenderer *renderer = MathRenderer::instance();
         const MathRenderer::Formula slow = renderer->renderNow(slowFormula(1), false);
-        QVERIFY(!slow.ok());
+        QCOMPARE(slow.error, QStringLiteral("the formula took too long to draw"));
         const MathRenderer::Formula next = renderer->renderNow(QStringLiteral("y^{after}"), false);
         QVERIFY2(next.ok(), qPrintable(next.error));
     }
