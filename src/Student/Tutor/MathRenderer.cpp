@@ -109,7 +109,7 @@ public slots:
             return formula;
         }
         const bool display = key.startsWith(u'd');
-        m_renderer->m_watchdog.arm(m_engine.get(), MathRenderer::timeLimit);
+        m_renderer->m_watchdog.arm(m_engine.get(), std::chrono::milliseconds(m_renderer->m_timeLimit));
         const QJSValue answer = m_render.call({ QJSValue(key.mid(2)), QJSValue(display) });
         const bool interrupted = m_engine->isInterrupted();
         m_renderer->m_watchdog.disarm();

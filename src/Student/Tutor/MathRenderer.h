@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -20,13 +21,13 @@ class MathWorker;
 // The engine loads in the background (about a second) once start() is called; formulas
 // asked for before that wait in line. Rendered formulas are kept, the least recently used
 // given up first once they take more than `cacheBytes`. A formula longer than `maxTexLength`
-// is not rendered, and one still running after `timeLimit` is interrupted: both come back
+// is not rendered, and one still running after its time limit is interrupted: both come back
 // as errors, which the chat shows as TeX.
 class MathRenderer : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype maxTexLength = 5000;
-    static constexpr std::chrono::milliseconds timeLimit { 2000 };
+    static constexpr std::chrono::milliseconds defaultTimeLimit { 2000 };
     static constexpr qsizetype cacheBytes = 64 * 1024 * 1024;
     // The largest formula picture, in device pixels (about 4 megapixels).
     static constexpr double maxPictureArea = 4'000'000;
@@ -62,6 +63,8 @@ public:
     // Waits for the engine and the formula until `deadline`; past it, or once the app is
     // quitting, the answer is an error.
     Formula renderNow(const QString &tex, bool display, QDeadlineTimer deadline = QDeadlineTimer::Forever);
+    // How long one formula may run (defaultTimeLimit unless a test sets it).
+    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit.count(); }
     // Waits until the engine has loaded (or failed to); false when it failed.
     bool waitUntilReady();
 
@@ -90,6 +93,7 @@ private:
     QCache<QString, Formula> m_cache { cacheBytes };
     QSet<QString> m_queued;
     bool m_stopping = false;
+    std::atomic<qint64> m_timeLimit = defaultTimeLimit.count(); // ms
     bool m_started = false;
     bool m_ready = false; // loaded or failed
     bool m_loaded = false;

@@ -312,11 +312,16 @@ QString toHtml(const QString &markdown, const MathLookup &lookup, bool *waiting)
     document.setMarkdown(prepared,
         QTextDocument::MarkdownFeatures(
             QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
+    // One edit: each change inside it leaves the layout alone, where a change on its own
+    // lays out its whole paragraph again, which grows with the square of the formulas.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     dropForeignImages(document);
     style(document);
     insertMath(document, token, math, lookup, waiting);
     if (answer.cut)
         addShortenedNote(document);
+    edit.endEditBlock();
     return document.toHtml();
 }
 

@@ -7,16 +7,18 @@
 
 namespace {
 
-// A formula that keeps the engine busy for much longer than its time limit.
+// A formula that keeps the engine busy for over a second: a matrix of 2,500 cells. `salt`
+// makes it new.
 QString slowFormula(int salt)
 {
-    QString tex;
-    const QString names = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-    tex += QStringLiteral("\\def\\a{x%1}").arg(salt);
-    for (int i = 1; i < names.size(); ++i)
-        tex += QStringLiteral("\\def\\%1{\\%2\\%2}").arg(names.at(i)).arg(names.at(i - 1));
-    return tex + QStringLiteral("\\z");
+    return QStringLiteral("\\begin{matrix}%1").arg(salt)
+        + (QStringLiteral("x&").repeated(49) + QStringLiteral("x\\\\")).repeated(49)
+        + QStringLiteral("\\end{matrix}");
 }
+
+// Slow formulas are interrupted after this, so that the tests need not wait for the
+// app's own limit.
+constexpr std::chrono::milliseconds testTimeLimit { 200 };
 
 const char *childVariable = "KESTRUNE_MATH_QUIT_CHILD";
 
@@ -29,6 +31,7 @@ class TestMathRendererLimits : public QObject {
 private slots:
     void initTestCase()
     {
+        MathRenderer::instance()->setTimeLimit(testTimeLimit);
         if (!qEnvironmentVariableIsSet(childVariable))
             QVERIFY(MathRenderer::instance()->waitUntilReady());
     }
@@ -98,13 +101,14 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
     }
 
-    // The child's part: twenty slow formulas (forty seconds of engine time) queued; then
-    // the test ends and the app quits.
+    // The child's part: twenty slow formulas queued at the app's own time limit (forty
+    // seconds of engine time); then the test ends and the app quits.
     void quittingChild()
     {
         if (!qEnvironmentVariableIsSet(childVariable))
             QSKIP("run by quitsPromptlyDuringSlowFormulas");
         MathRenderer *renderer = MathRenderer::instance();
+        renderer->setTimeLimit(MathRenderer::defaultTimeLimit);
         QVERIFY(renderer->waitUntilReady());
         for (int salt = 10; salt < 30; ++salt)
             renderer->formula(slowFormula(salt), false);

@@ -13,10 +13,11 @@ namespace {
 
 const QString chatPath = QStringLiteral("/v1/chat/completions");
 
-// A chat answer whose content is `content` as it stands: bytes that are not UTF-8 stay so.
+// A chat answer whose content is `content` as it stands: bytes that are not UTF-8 stay so,
+// and each "<lone>" becomes a JSON escape of half a UTF-16 pair.
 QByteArray completion(QByteArray content)
 {
-    content.replace("\\", "\\\\").replace("\"", "\\\"").replace("\n", "\\n");
+    content.replace("\\", "\\\\").replace("\"", "\\\"").replace("\n", "\\n").replace("<lone>", "\\ud800");
     return "{\"choices\":[{\"index\":0,\"message\":{\"role\":\"assistant\",\"content\":\"" + content
         + "\"},\"finish_reason\":\"stop\"}]}";
 }
@@ -53,21 +54,24 @@ private slots:
     void hostileAnswers_data()
     {
         QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("shown"); // false: the reply is refused, and the next one counts
         QTest::newRow("20,000 nested braces")
-            << "$$" + QByteArray(20000, '{') + "x" + QByteArray(20000, '}') + "$$";
-        QTest::newRow("unclosed nested braces") << "$\\frac" + QByteArray(20000, '{') + "$";
-        QTest::newRow("doubling macro chain") << "$$" + doublingMacros() + "$$";
-        QTest::newRow("huge rule") << QByteArray("Look: $$\\rule{1000ex}{500ex}$$");
-        QTest::newRow("8,000 formulas") << manyFormulas(8000);
-        QTest::newRow("2 MB of text") << QByteArray("word ").repeated(400 * 1024);
-        QTest::newRow("invalid UTF-8") << QByteArray("bad \xff\xfe\xc3( bytes $\xe2\x28\xa1$ end");
-        QTest::newRow("lone $$") << "Start $$ " + QByteArray("and then more text ").repeated(10000);
-        QTest::newRow("unclosed markup") << QByteArray("![[<a_ *_ ").repeated(6000);
+            << "$$" + QByteArray(20000, '{') + "x" + QByteArray(20000, '}') + "$$" << true;
+        QTest::newRow("unclosed nested braces") << "$\\frac" + QByteArray(20000, '{') + "$" << true;
+        QTest::newRow("doubling macro chain") << "$$" + doublingMacros() + "$$" << true;
+        QTest::newRow("huge rule") << QByteArray("Look: $$\\rule{1000ex}{500ex}$$") << true;
+        QTest::newRow("8,000 formulas") << manyFormulas(8000) << true;
+        QTest::newRow("2 MB of text") << QByteArray("word ").repeated(400 * 1024) << true;
+        QTest::newRow("invalid UTF-8") << QByteArray("bad \xff\xfe\xc3( bytes $\xe2\x28\xa1$ end") << false;
+        QTest::newRow("half characters") << QByteArray("odd <lone> text $x<lone>$ and $$<lone>$$") << true;
+        QTest::newRow("lone $$") << "Start $$ " + QByteArray("and then more text ").repeated(10000) << true;
+        QTest::newRow("unclosed markup") << QByteArray("![[<a_ *_ ").repeated(6000) << true;
     }
 
     void hostileAnswers()
     {
         QFETCH(QByteArray, answer);
+        QFETCH(bool, shown);
         spoken.clear();
         auto tutor = std::make_unique<LiveTeacherAudioState>();
         tutor->setSpeechEngine(std::make_unique<ScriptedSpeechEngine>(&spoken, &speechStops));
@@ -79,7 +83,14 @@ private slots:
         server.respond(chatPath, ScriptedResponse::json(completion(answer)));
         tutor->setInputText(QStringLiteral("Hostile?"));
         tutor->sendText();
-        QTRY_COMPARE_WITH_TIMEOUT(messages->count(), 3, 20000);
+        if (!shown) {
+            QTRY_VERIFY_WITH_TIMEOUT(!tutor->waiting(), 20000);
+            QCOMPARE(messages->count(), 2);
+            server.respond(chatPath, ScriptedResponse::json(completion("Fine.")));
+            tutor->setInputText(QStringLiteral("Again?"));
+            tutor->sendText();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(messages->count(), shown ? 3 : 4, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(spoken.size(), 1, 20000);
         const QString html = messages->data(messages->index(0), TutorMessageModel::HtmlRole).toString();
         QVERIFY(!html.isEmpty());
@@ -92,7 +103,7 @@ private slots:
         server.respond(chatPath, ScriptedResponse::json(completion("The next answer is $x = 2$.")));
         tutor->setInputText(QStringLiteral("And now?"));
         tutor->sendText();
-        QTRY_COMPARE_WITH_TIMEOUT(messages->count(), 5, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(messages->count(), shown ? 5 : 6, 20000);
         QCOMPARE(messages->data(messages->index(0), TutorMessageModel::TextRole).toString(),
             QStringLiteral("The next answer is $x = 2$."));
         QTRY_COMPARE_WITH_TIMEOUT(spoken.size(), 2, 20000);
