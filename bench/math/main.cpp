@@ -199,6 +199,18 @@ int picturesShown(QQuickWindow *window, const QString &salt)
     return shown;
 }
 
+// When the window's next frame is shown, on `timer`; -1 when none comes.
+qint64 nextFrame(QQuickWindow *window, const QElapsedTimer &timer)
+{
+    qint64 drawn = -1;
+    auto frame
+        = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { drawn = timer.elapsed(); });
+    window->update();
+    waitFor([&] { return drawn >= 0; }, 10000);
+    QObject::disconnect(frame);
+    return drawn;
+}
+
 int screen()
 {
     TestHome::writeSettings(QStringLiteral("http://127.0.0.1:9/crm/api"));
@@ -243,12 +255,7 @@ int screen()
             [&] { return math ? picturesShown(window, salt) >= 10 : textShown(window, salt); }, 30000);
         if (!shown)
             return qint64(-1);
-        qint64 drawn = -1;
-        auto frame
-            = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { drawn = timer.elapsed(); });
-        window->update();
-        waitFor([&] { return drawn >= 0; }, 5000);
-        QObject::disconnect(frame);
+        const qint64 drawn = nextFrame(window, timer);
         answerCpu = cpuMs() - cpu;
         return drawn;
     };
@@ -274,13 +281,7 @@ int screen()
         tutor->messages()->append(QStringLiteral("assistant"), longAnswer(count, marker), std::nullopt);
         if (!waitFor([&] { return textShown(window, marker); }, 60000))
             return qint64(-1);
-        qint64 drawn = -1;
-        auto frame
-            = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { drawn = timer.elapsed(); });
-        window->update();
-        waitFor([&] { return drawn >= 0; }, 10000);
-        QObject::disconnect(frame);
-        return drawn;
+        return nextFrame(window, timer);
     };
     firstFrameOf(1000, QStringLiteral("w0"));
     qint64 long100 = 0;
