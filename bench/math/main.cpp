@@ -3,7 +3,9 @@
 // - answer: a tutor answer with ten new formulas after warm-up, from its arrival to the
 //   frame that shows all ten drawn (goal < 200 ms);
 // - first frame: the tutor tab's first frame against the engine's loading, in a fresh
-//   process (the frame must not wait for the engine).
+//   process (the frame must not wait for the engine);
+// - long answers: answers of 100 to 1,000 new formulas, from arrival to the first frame that
+//   shows them (goal < 1 s for 1,000), and how that time grows with the formulas.
 // The screen measures run in a child process of this one, so that each starts cold.
 #include "TestHome.h"
 #include "TestQml.h"
@@ -98,6 +100,16 @@ QStringList formulas(const QString &salt)
     };
 }
 
+// An answer of `count` new formulas in short paragraphs, ending in `marker`.
+QString longAnswer(int count, const QString &marker)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += i % 10 == 9 ? QStringLiteral("$$\\frac{%1}{%2} = y_{%1}$$\n\n").arg(i).arg(marker)
+                            : QStringLiteral("Step $x_{%1} + %2$ then ").arg(i).arg(marker);
+    return text + marker;
+}
+
 int memory()
 {
     const double before = residentMb();
@@ -187,6 +199,18 @@ int picturesShown(QQuickWindow *window, const QString &salt)
     return shown;
 }
 
+// When the window's next frame is shown, on `timer`; -1 when none comes.
+qint64 nextFrame(QQuickWindow *window, const QElapsedTimer &timer)
+{
+    qint64 drawn = -1;
+    auto frame
+        = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { drawn = timer.elapsed(); });
+    window->update();
+    waitFor([&] { return drawn >= 0; }, 10000);
+    QObject::disconnect(frame);
+    return drawn;
+}
+
 int screen()
 {
     TestHome::writeSettings(QStringLiteral("http://127.0.0.1:9/crm/api"));
@@ -231,12 +255,7 @@ int screen()
             [&] { return math ? picturesShown(window, salt) >= 10 : textShown(window, salt); }, 30000);
         if (!shown)
             return qint64(-1);
-        qint64 drawn = -1;
-        auto frame
-            = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { drawn = timer.elapsed(); });
-        window->update();
-        waitFor([&] { return drawn >= 0; }, 5000);
-        QObject::disconnect(frame);
+        const qint64 drawn = nextFrame(window, timer);
         answerCpu = cpuMs() - cpu;
         return drawn;
     };
@@ -255,6 +274,27 @@ int screen()
     const qsizetype pictureAt = QCoreApplication::arguments().indexOf(QStringLiteral("--picture"));
     if (pictureAt > 0 && pictureAt + 1 < QCoreApplication::arguments().size())
         window->grabWindow().save(QCoreApplication::arguments().at(pictureAt + 1));
+    // Long answers: arrival to the first frame that shows them (formulas drawn later).
+    auto firstFrameOf = [&](int count, const QString &marker) {
+        QElapsedTimer timer;
+        timer.start();
+        tutor->messages()->append(QStringLiteral("assistant"), longAnswer(count, marker), std::nullopt);
+        if (!waitFor([&] { return textShown(window, marker); }, 60000))
+            return qint64(-1);
+        return nextFrame(window, timer);
+    };
+    firstFrameOf(1000, QStringLiteral("w0"));
+    qint64 long100 = 0;
+    for (const int count : { 100, 300, 1000 }) {
+        const qint64 spent = firstFrameOf(count, QStringLiteral("n%1").arg(count));
+        if (count == 100)
+            long100 = spent;
+        std::printf("answer with %d new formulas after warm-up, arrival to its first frame: %lld ms%s\n",
+            count, spent, count == 1000 ? " (goal < 1000 ms)" : "");
+        if (count == 1000 && long100 > 0)
+            std::printf(
+                "growth from 100 to 1,000 formulas: %.1f times (linear: 10)\n", double(spent) / long100);
+    }
     const qint64 plain = answer(QStringLiteral("505"), false);
     std::printf("the same answer without math, for comparison: %lld ms, %.0f ms of processor time\n", plain,
         answerCpu);

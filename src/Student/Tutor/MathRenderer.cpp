@@ -19,6 +19,7 @@ const QString bundleUrl = QStringLiteral("qrc:/math/kestrune-math.js");
 constexpr double pixelsPerEx = 8;
 // MathJax draws in `currentColor`; the bubble's text colour.
 const QByteArray textColour = QByteArrayLiteral("#202124");
+const QString stoppedError = QStringLiteral("the math engine has stopped");
 
 double exLength(const QString &svg, const QString &attribute)
 {
@@ -61,11 +62,14 @@ public slots:
         }
         const QString source = QString::fromUtf8(file.readAll());
         m_engine = std::make_unique<QJSEngine>();
+        // Loading is not timed as a formula is, but quitting interrupts it.
+        m_renderer->m_watchdog.arm(m_engine.get(), std::chrono::minutes(5));
         const QJSValue result = m_engine->evaluate(source, bundleUrl);
         m_render = m_engine->globalObject()
                        .property(QStringLiteral("kestruneMath"))
                        .property(QStringLiteral("render"));
         if (result.isError() || !m_render.isCallable()) {
+            m_renderer->m_watchdog.disarm();
             m_render = QJSValue();
             m_engine.reset();
             fail(QStringLiteral("the math engine did not start: ") + result.toString());
@@ -78,6 +82,7 @@ public slots:
                  QStringLiteral("\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix} \\vec v"),
                  QStringLiteral("\\left( \\frac{\\alpha}{2} \\right)^2 \\le \\lim_{x \\to 0} \\sin x") })
             m_render.call({ QJSValue(tex), QJSValue(false) });
+        m_renderer->m_watchdog.disarm();
         Console::line(QStringLiteral("Math engine ready in %1 ms").arg(clock.elapsed()));
         {
             QMutexLocker lock(&m_renderer->m_mutex);
@@ -87,32 +92,43 @@ public slots:
         emit m_renderer->ready();
     }
 
-    void render(const QString &key, bool announce)
+    // The formula named by `key`; the engine is loaded first if need be.
+    MathRenderer::Formula render(const QString &key)
     {
-        load();
         MathRenderer::Formula formula;
-        if (!m_engine) {
-            formula.error = m_failure;
-        } else {
-            const bool display = key.startsWith(u'd');
-            const QJSValue answer = m_render.call({ QJSValue(key.mid(2)), QJSValue(display) });
-            if (answer.isError()) {
-                formula.error = answer.toString();
-            } else if (answer.property(QStringLiteral("error")).isString()) {
-                formula.error = answer.property(QStringLiteral("error")).toString();
-            } else {
-                const QString svg = answer.property(QStringLiteral("svg")).toString();
-                formula.width = exLength(svg, QStringLiteral("width"));
-                formula.height = exLength(svg, QStringLiteral("height"));
-                formula.depth = -exLength(svg, QStringLiteral("vertical-align"));
-                formula.svg = svg.toUtf8().replace("currentColor", textColour);
-                if (formula.width <= 0 || formula.height <= 0)
-                    formula.error = QStringLiteral("the formula has no size");
+        {
+            QMutexLocker lock(&m_renderer->m_mutex);
+            if (m_renderer->m_stopping) {
+                formula.error = stoppedError;
+                return formula;
             }
         }
-        m_renderer->store(key, formula);
-        if (announce)
-            emit m_renderer->rendered(key);
+        load();
+        if (!m_engine) {
+            formula.error = m_failure;
+            return formula;
+        }
+        const bool display = key.startsWith(u'd');
+        m_renderer->m_watchdog.arm(m_engine.get(), std::chrono::milliseconds(m_renderer->m_timeLimit));
+        const QJSValue answer = m_render.call({ QJSValue(key.mid(2)), QJSValue(display) });
+        const bool interrupted = m_engine->isInterrupted();
+        m_renderer->m_watchdog.disarm();
+        if (interrupted) {
+            formula.error = QStringLiteral("the formula took too long to draw");
+        } else if (answer.isError()) {
+            formula.error = answer.toString();
+        } else if (answer.property(QStringLiteral("error")).isString()) {
+            formula.error = answer.property(QStringLiteral("error")).toString();
+        } else {
+            const QString svg = answer.property(QStringLiteral("svg")).toString();
+            formula.width = exLength(svg, QStringLiteral("width"));
+            formula.height = exLength(svg, QStringLiteral("height"));
+            formula.depth = -exLength(svg, QStringLiteral("vertical-align"));
+            formula.svg = svg.toUtf8().replace("currentColor", textColour);
+            if (formula.width <= 0 || formula.height <= 0)
+                formula.error = QStringLiteral("the formula has no size");
+        }
+        return formula;
     }
 
 private:
@@ -164,10 +180,19 @@ void MathRenderer::start()
 
 void MathRenderer::stop()
 {
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopping = true;
+    }
+    m_stored.wakeAll();
+    m_watchdog.quit();
     if (!m_thread.isRunning())
         return;
     m_thread.quit();
-    m_thread.wait();
+    // The watchdog has interrupted the engine; a thread that still does not end is left
+    // behind rather than holding the app open.
+    if (!m_thread.wait(QDeadlineTimer(std::chrono::seconds(3))))
+        Console::line(QStringLiteral("The math engine did not stop in time"));
 }
 
 bool MathRenderer::isBusy() const
@@ -187,38 +212,74 @@ QString MathRenderer::key(const QString &tex, bool display)
     return (display ? QStringLiteral("d:") : QStringLiteral("i:")) + tex;
 }
 
+std::optional<MathRenderer::Formula> MathRenderer::refused(const QString &tex)
+{
+    if (tex.size() <= maxTexLength)
+        return std::nullopt;
+    Formula formula;
+    formula.error = QStringLiteral("the formula is too long to draw");
+    return formula;
+}
+
 std::optional<MathRenderer::Formula> MathRenderer::formula(const QString &tex, bool display)
 {
+    if (std::optional<Formula> tooLong = refused(tex))
+        return tooLong;
     const QString name = key(tex, display);
     {
         QMutexLocker lock(&m_mutex);
-        const auto found = m_cache.constFind(name);
-        if (found != m_cache.cend())
+        if (const Formula *found = m_cache.object(name))
             return *found;
-        if (m_queued.contains(name))
+        if (m_queued.contains(name) || m_stopping)
             return std::nullopt;
         m_queued.insert(name);
     }
     start();
     QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, name] { worker->render(name, true); }, Qt::QueuedConnection);
+        m_worker,
+        [this, name] {
+            store(name, m_worker->render(name));
+            emit rendered(name);
+        },
+        Qt::QueuedConnection);
     return std::nullopt;
 }
 
-MathRenderer::Formula MathRenderer::renderNow(const QString &tex, bool display)
+MathRenderer::Formula MathRenderer::renderNow(const QString &tex, bool display, QDeadlineTimer deadline)
 {
+    if (std::optional<Formula> tooLong = refused(tex))
+        return *tooLong;
     const QString name = key(tex, display);
     {
         QMutexLocker lock(&m_mutex);
-        const auto found = m_cache.constFind(name);
-        if (found != m_cache.cend())
+        if (const Formula *found = m_cache.object(name))
             return *found;
     }
     start();
+    // The answer is handed over in a slot of its own: the cache may have let it go again.
+    struct Slot {
+        std::optional<Formula> formula;
+    };
+    auto slot = std::make_shared<Slot>();
     QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, name] { worker->render(name, false); }, Qt::BlockingQueuedConnection);
+        m_worker,
+        [this, name, slot] {
+            const Formula formula = m_worker->render(name);
+            store(name, formula);
+            QMutexLocker lock(&m_mutex);
+            slot->formula = formula;
+            m_stored.wakeAll();
+        },
+        Qt::QueuedConnection);
     QMutexLocker lock(&m_mutex);
-    return m_cache.value(name);
+    while (!slot->formula && !m_stopping)
+        if (!m_stored.wait(&m_mutex, deadline))
+            break;
+    if (slot->formula)
+        return *slot->formula;
+    Formula late;
+    late.error = m_stopping ? stoppedError : QStringLiteral("the formula was not drawn in time");
+    return late;
 }
 
 bool MathRenderer::waitUntilReady()
@@ -232,7 +293,7 @@ bool MathRenderer::waitUntilReady()
 void MathRenderer::store(const QString &key, const Formula &formula)
 {
     QMutexLocker lock(&m_mutex);
-    m_cache.insert(key, formula);
+    m_cache.insert(key, new Formula(formula), formula.svg.size() + key.size() * 2);
     m_queued.remove(key);
 }
 

@@ -1,19 +1,15 @@
 #include "TutorMarkdown.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QHash>
-#include <QMutex>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QTextLayout>
 #include <QTextList>
 
 #include <algorithm>
-#include <cmath>
 
 namespace TutorMarkdown {
 namespace {
@@ -138,74 +134,100 @@ QFont bubbleFont()
     return font;
 }
 
-// Where Qt's text layout puts the middle of a picture aligned to the middle, in pixels
-// above the baseline of a line set in `font`: measured once per font on a tall picture.
-double middleAboveBaseline(const QFont &font)
+// One token of the document: where it stands, which formula it names, and whether it is
+// all its paragraph holds.
+struct Placeholder {
+    int position = 0;
+    int length = 0;
+    qsizetype index = 0;
+    bool alone = false;
+};
+
+// The tokens of the document in order, found in one pass over its paragraphs.
+QList<Placeholder> placeholders(const QTextDocument &document, const QString &token, qsizetype count)
 {
-    static QMutex mutex;
-    static QHash<QString, double> known;
-    QMutexLocker lock(&mutex);
-    const QString name = font.key();
-    const auto found = known.constFind(name);
-    if (found != known.cend())
-        return *found;
-    QTextDocument document;
-    document.setDefaultFont(font);
-    QTextCursor cursor(&document);
-    cursor.insertText(QStringLiteral("x"));
-    QTextImageFormat picture;
-    picture.setName(QStringLiteral("measure"));
-    picture.setWidth(10);
-    picture.setHeight(200);
-    picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-    cursor.insertImage(picture);
-    document.documentLayout()->documentSize();
-    const QTextLayout *layout = document.begin().layout();
-    const double middle = layout && layout->lineCount() > 0 ? layout->lineAt(0).ascent() - 100 : 0;
-    known.insert(name, middle);
-    return middle;
+    QList<Placeholder> found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (qsizetype at = text.indexOf(token); at >= 0; at = text.indexOf(token, at + 1)) {
+            qsizetype end = at + token.size();
+            while (end < text.size() && text.at(end) >= u'0' && text.at(end) <= u'9')
+                ++end;
+            bool isNumber = false;
+            const qsizetype index
+                = QStringView(text).mid(at + token.size(), end - at - token.size()).toLongLong(&isNumber);
+            if (!isNumber || index >= count || end >= text.size() || text.at(end) != u'e')
+                continue;
+            const QStringView name = QStringView(text).mid(at, end + 1 - at);
+            found.append(
+                { block.position() + int(at), int(name.size()), index, QStringView(text).trimmed() == name });
+        }
+    }
+    return found;
 }
 
 // Puts each math span back in place of its token: its picture when `lookup` has it, else
-// its TeX as code (a selection then copies the TeX itself).
+// its TeX as code (a selection then copies the TeX itself). Formulas past `maxPictures` in
+// one message stay TeX: the engine and its picture cache are not given thousands at once.
 void insertMath(QTextDocument &document, const QString &token, const QList<Math> &math,
     const MathLookup &lookup, bool *waiting)
 {
-    for (qsizetype i = math.size() - 1; i >= 0; --i) {
-        const QString placeholder = token + QString::number(i) + u'e';
-        QTextCursor found = document.find(placeholder, 0, QTextDocument::FindCaseSensitively);
-        if (found.isNull())
-            continue;
-        const QTextBlock block = found.block();
-        QTextCharFormat format = found.charFormat();
+    const QList<Placeholder> found = placeholders(document, token, math.size());
+    const double pixelRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    // From the end, so that the positions still to come stay where they were found.
+    for (auto it = found.crbegin(); it != found.crend(); ++it) {
+        const Math &formulaMath = math.at(it->index);
+        QTextCursor cursor(&document);
+        cursor.setPosition(it->position);
+        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        const bool drawn = lookup && it->index < maxPictures;
         const std::optional<MathRenderer::Formula> formula
-            = lookup ? lookup(math.at(i).tex, math.at(i).display) : std::nullopt;
-        if (lookup && !formula && waiting)
+            = drawn ? lookup(formulaMath.tex, formulaMath.display) : std::nullopt;
+        if (drawn && !formula && waiting)
             *waiting = true;
-        if (formula && formula->ok()) {
+        if (formula && formula->ok() && formula->fits(pixelRatio)) {
             const Placement place = placement(*formula, format.font().resolve(document.defaultFont()));
             QTextImageFormat picture;
-            picture.setName(imageName(math.at(i), place));
+            picture.setName(imageName(formulaMath, place));
             picture.setWidth(place.width);
             picture.setHeight(place.height);
             picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-            found.insertImage(picture);
+            cursor.insertImage(picture);
         } else {
             format.merge(codeFormat());
-            found.insertText(math.at(i).tex, format);
+            cursor.insertText(formulaMath.tex, format);
         }
-        const QString shown = block.text().trimmed();
-        const bool alone
-            = shown == math.at(i).tex.trimmed() || shown == QChar(QChar::ObjectReplacementCharacter);
-        if (math.at(i).display && alone) {
+        if (formulaMath.display && it->alone) {
             QTextBlockFormat centred;
             centred.setAlignment(Qt::AlignHCenter);
-            QTextCursor(block).mergeBlockFormat(centred);
+            cursor.mergeBlockFormat(centred);
         }
     }
 }
 
+// The note under an answer that was cut.
+void addShortenedNote(QTextDocument &document)
+{
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextCharFormat note;
+    note.setFontItalic(true);
+    cursor.insertText(shortenedNote, note);
+}
+
 } // namespace
+
+Shortened shortened(const QString &markdown)
+{
+    if (markdown.size() <= maxAnswerLength)
+        return { markdown, false };
+    qsizetype length = maxAnswerLength;
+    if (markdown.at(length - 1).isHighSurrogate()) // not half a character
+        --length;
+    return { markdown.left(length), true };
+}
 
 QString extractMath(const QString &markdown, const QString &token, QList<Math> &math)
 {
@@ -280,67 +302,27 @@ QString toHtml(const QString &markdown, const MathLookup &lookup, bool *waiting)
 {
     if (waiting)
         *waiting = false;
-    const QString token = freshToken(markdown);
+    const Shortened answer = shortened(markdown);
+    const QString token = freshToken(answer.text);
     QList<Math> math;
-    const QString prepared = extractMath(markdown, token, math);
+    const QString prepared = extractMath(answer.text, token, math);
 
     QTextDocument document;
     document.setDefaultFont(bubbleFont());
     document.setMarkdown(prepared,
         QTextDocument::MarkdownFeatures(
             QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
+    // One edit: each change inside it leaves the layout alone, where a change on its own
+    // lays out its whole paragraph again, which grows with the square of the formulas.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     dropForeignImages(document);
     style(document);
     insertMath(document, token, math, lookup, waiting);
+    if (answer.cut)
+        addShortenedNote(document);
+    edit.endEditBlock();
     return document.toHtml();
-}
-
-Placement placement(const MathRenderer::Formula &formula, const QFont &font)
-{
-    // A picture of height T aligned to the middle has its bottom T/2 - m below the
-    // baseline (m: its middle above the baseline); the formula's baseline is `depth` above
-    // its bottom edge. Padding above and below makes the two baselines meet.
-    const double middle = middleAboveBaseline(font);
-    const double h = formula.height;
-    const double d = formula.depth;
-    const double total = std::ceil(std::max({ h, 2 * (middle + d), 2 * (h - middle - d) }) - 1e-6);
-    const double below = total / 2 - middle - d;
-    Placement place;
-    place.width = int(std::ceil(formula.width - 1e-6));
-    place.height = int(total);
-    place.top = total - h - below;
-    return place;
-}
-
-QString imageName(const Math &math, const Placement &placement)
-{
-    return QStringLiteral("image://math/%1/%2/%3/%4")
-        .arg(math.display ? QStringLiteral("d") : QStringLiteral("i"))
-        .arg(placement.height)
-        .arg(placement.top, 0, 'f', 2)
-        .arg(QString::fromLatin1(
-            math.tex.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
-}
-
-std::optional<MathImage> parseImageName(const QString &name)
-{
-    static const QString prefix = QStringLiteral("image://math/");
-    if (!name.startsWith(prefix))
-        return std::nullopt;
-    const QStringList parts = QStringView(name).mid(prefix.size()).toString().split(u'/');
-    if (parts.size() != 4 || (parts.at(0) != u"i" && parts.at(0) != u"d"))
-        return std::nullopt;
-    bool heightOk = false;
-    bool topOk = false;
-    MathImage image;
-    image.height = parts.at(1).toInt(&heightOk);
-    image.top = parts.at(2).toDouble(&topOk);
-    const auto tex = QByteArray::fromBase64Encoding(
-        parts.at(3).toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!heightOk || !topOk || !tex || image.height <= 0 || image.height > 4096)
-        return std::nullopt;
-    image.math = { QString::fromUtf8(*tex), parts.at(0) == u"d" };
-    return image;
 }
 
 QString sourceOf(const QTextDocument &document, int start, int end)

@@ -16,6 +16,19 @@ class QTextDocument;
 // from the Markdown step so that its backslashes and underscores survive.
 namespace TutorMarkdown {
 
+// The longest answer shown or read aloud, in characters; the rest of a longer one is cut,
+// and the note says so.
+constexpr qsizetype maxAnswerLength = 64 * 1024;
+inline const QString shortenedNote = QStringLiteral("(answer shortened)");
+struct Shortened {
+    QString text;
+    bool cut = false;
+};
+Shortened shortened(const QString &markdown);
+
+// The formulas of one message drawn as pictures; those after them are shown as TeX.
+constexpr qsizetype maxPictures = 1000;
+
 struct Math {
     QString tex;
     bool display = false;
@@ -31,7 +44,8 @@ using MathLookup = std::function<std::optional<MathRenderer::Formula>(const QStr
 // Rich text (Qt's HTML subset) for a QML text view in RichText format. Each formula that
 // `lookup` has is an "image://math/..." picture; one it has not (yet), or one that is not
 // valid TeX, is shown as its TeX in code style. `waiting` tells whether any formula was
-// not available yet (a later call may draw it).
+// not available yet (a later call may draw it). A message longer than maxAnswerLength is
+// cut, with shortenedNote under it.
 QString toHtml(const QString &markdown, const MathLookup &lookup = {}, bool *waiting = nullptr);
 
 // How a formula sits in a line of text set in `font`: its picture is `height` pixels tall

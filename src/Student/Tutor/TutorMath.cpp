@@ -26,17 +26,19 @@ public:
         const auto image = TutorMarkdown::parseImageName(QStringLiteral("image://math/") + id);
         if (!image)
             return {};
-        const MathRenderer::Formula formula
-            = MathRenderer::instance()->renderNow(image->math.tex, image->math.display);
+        // The formula is normally drawn already (the bubble names it once it is); the loader
+        // thread never waits long behind other formulas.
+        const MathRenderer::Formula formula = MathRenderer::instance()->renderNow(
+            image->math.tex, image->math.display, QDeadlineTimer(std::chrono::seconds(3)));
         if (!formula.ok())
             return {};
         QSvgRenderer svg(formula.svg);
         if (!svg.isValid())
             return {};
         const qreal scale = std::max<qreal>(1, qGuiApp ? qGuiApp->devicePixelRatio() : 1);
+        // The height comes from the picture's name: both sides are held to the pixel budget.
         const QSize logical(int(std::ceil(formula.width - 1e-6)), image->height);
-        // A formula wider than any window is not worth a picture of hundreds of megabytes.
-        if (logical.width() > 8192)
+        if (double(logical.width()) * logical.height() * scale * scale > MathRenderer::maxPictureArea)
             return {};
         QImage picture(logical * scale, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);

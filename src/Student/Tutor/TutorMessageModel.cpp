@@ -3,7 +3,6 @@
 #include "MathRenderer.h"
 #include "TutorMarkdown.h"
 
-#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -14,49 +13,42 @@ bool isWebAddress(const QString &text)
     return url.isValid() && !url.host().isEmpty()
         && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
-std::optional<MathRenderer::Formula> renderedFormula(const QString &tex, bool display)
-{
-    return MathRenderer::instance()->formula(tex, display);
-}
 } // namespace
 
 TutorMessageModel::TutorMessageModel(QObject *parent) : QAbstractListModel(parent)
 {
     MathRenderer *renderer = MathRenderer::instance();
     renderer->start();
-    // Formulas come one by one: one refresh for those that arrive close together, at once
-    // when none is left to draw.
-    connect(renderer, &MathRenderer::rendered, this, [this, renderer] {
-        if (!renderer->isBusy()) {
-            refreshMath();
-            return;
-        }
-        if (m_refreshQueued)
-            return;
-        m_refreshQueued = true;
-        QTimer::singleShot(30, this, &TutorMessageModel::refreshMath);
-    });
+    connect(renderer, &MathRenderer::rendered, this, &TutorMessageModel::formulaRendered);
 }
 
-void TutorMessageModel::refreshMath()
+void TutorMessageModel::formulaRendered(const QString &key)
 {
-    m_refreshQueued = false;
     for (int row = 0; row < m_messages.size(); ++row) {
         const Message &message = at(row);
-        if (!message.waitsForMath)
-            continue;
         // A message changes once, when all its formulas are drawn: each change lays the
         // whole message out again.
-        bool waiting = false;
-        const QString html = TutorMarkdown::toHtml(message.text, renderedFormula, &waiting);
-        if (waiting)
+        if (!message.pendingFormulas.remove(key) || !message.pendingFormulas.isEmpty())
             continue;
-        message.waitsForMath = false;
-        if (message.html == html)
-            continue;
-        message.html = html;
-        emit dataChanged(index(row), index(row), { HtmlRole });
+        const QString before = *message.html;
+        makeHtml(message);
+        if (message.pendingFormulas.isEmpty() && message.html != before)
+            emit dataChanged(index(row), index(row), { HtmlRole });
     }
+}
+
+void TutorMessageModel::makeHtml(const Message &message)
+{
+    // Formulas not drawn yet are asked for, and noted: the message is made again once the
+    // last of them is drawn.
+    const auto lookup = [&message](const QString &tex, bool display) {
+        std::optional<MathRenderer::Formula> formula = MathRenderer::instance()->formula(tex, display);
+        if (!formula)
+            message.pendingFormulas.insert(MathRenderer::key(tex, display));
+        return formula;
+    };
+    message.pendingFormulas.clear();
+    message.html = TutorMarkdown::toHtml(message.text, lookup);
 }
 
 int TutorMessageModel::rowCount(const QModelIndex &parent) const
@@ -80,7 +72,7 @@ QVariant TutorMessageModel::data(const QModelIndex &index, int role) const
         return !message.text.isEmpty();
     case HtmlRole:
         if (!message.html)
-            message.html = TutorMarkdown::toHtml(message.text, renderedFormula, &message.waitsForMath);
+            makeHtml(message);
         return *message.html;
     case HasImageRole:
         return message.imageUrl.has_value();
@@ -108,7 +100,7 @@ void TutorMessageModel::append(
     const QString &sender, const QString &text, const std::optional<QString> &imageUrl)
 {
     beginInsertRows({}, 0, 0);
-    m_messages.append({ sender, text, imageUrl, std::nullopt });
+    m_messages.append({ sender, text, imageUrl, std::nullopt, {} });
     endInsertRows();
     emit countChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -47,13 +48,14 @@ private:
         QString text;
         std::optional<QString> imageUrl;
         mutable std::optional<QString> html;
-        mutable bool waitsForMath = false; // html shows some formula as TeX until it is drawn
+        // The formulas (renderer keys) that html shows as TeX until they are drawn.
+        mutable QSet<QString> pendingFormulas;
     };
-    // Rows whose formulas have been drawn since their html was made get it anew.
-    void refreshMath();
+    static void makeHtml(const Message &message);
+    // A message whose last pending formula this is gets its html anew.
+    void formulaRendered(const QString &key);
 
     const Message &at(int row) const { return m_messages.at(m_messages.size() - 1 - row); }
 
     QList<Message> m_messages;
-    bool m_refreshQueued = false;
 };

@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 PDFScreenState::PDFScreenState(QObject *parent) : QObject(parent)
 {
     connect(&m_document, &QPdfDocument::statusChanged, this, &PDFScreenState::update);
@@ -48,15 +51,31 @@ QSizeF PDFScreenState::pageSize(int page) const
     return m_document.pagePointSize(page);
 }
 
+QSize PDFScreenState::pictureSize(const QSizeF &points, int width)
+{
+    if (!std::isfinite(points.width()) || !std::isfinite(points.height()) || points.isEmpty() || width < 1)
+        return {};
+    // Past these shapes one side is a single pixel anyway.
+    const double aspect
+        = std::clamp(points.height() / points.width(), 1.0 / maxPictureSide, double(maxPictureSide));
+    double wide = std::min(width, maxPictureWidth);
+    double high = wide * aspect;
+    // Shrunk to the budget, keeping the page's shape as far as one pixel allows.
+    const double shrink
+        = std::min({ 1.0, std::sqrt(maxPicturePixels / (wide * high)), maxPictureSide / high });
+    wide *= shrink;
+    high *= shrink;
+    return { std::clamp(qRound(wide), 1, maxPictureWidth), std::clamp(qRound(high), 1, maxPictureSide) };
+}
+
 QUrl PDFScreenState::pageImage(int page, int width)
 {
-    const QSizeF points = pageSize(page);
-    if (points.isEmpty() || width < 1 || !m_pictures.isValid())
+    const QSize pixels = pictureSize(pageSize(page), width);
+    if (pixels.isEmpty() || !m_pictures.isValid())
         return {};
-    width = std::min(width, 4000);
-    const QString path = m_pictures.filePath(QStringLiteral("page-%1-%2.png").arg(page).arg(width));
+    const QString path = m_pictures.filePath(
+        QStringLiteral("page-%1-%2x%3.png").arg(page).arg(pixels.width()).arg(pixels.height()));
     if (!QFile::exists(path)) {
-        const QSize pixels(width, qMax(1, qRound(width * points.height() / points.width())));
         QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::white);
         QPainter painter(&picture);

@@ -34,6 +34,16 @@ public:
     // when the page does not exist. Pictures are kept for the life of the screen.
     Q_INVOKABLE QUrl pageImage(int page, int width);
 
+    // The widest picture of a page, its most pixels (an A4 page 4,000 pixels wide fits) and
+    // its longest side: a page of absurd size or shape is drawn smaller (the view stretches
+    // it) rather than as a giant image.
+    static constexpr int maxPictureWidth = 4000;
+    static constexpr double maxPicturePixels = 24'000'000;
+    static constexpr int maxPictureSide = 16384;
+    // The pixel size of a picture `width` pixels wide of a page of `points`, within the
+    // budget above; empty for a page without a size.
+    static QSize pictureSize(const QSizeF &points, int width);
+
     // The text of a QPdfDocument error.
     static QString describe(QPdfDocument::Error error);
 
