@@ -9,7 +9,41 @@ std::function<void(const QString &)> &observer()
     static std::function<void(const QString &)> current;
     return current;
 }
+
+// C0 and C1 controls and DEL: a line break would split the line, an escape sequence from a
+// server's text would drive the reader's terminal.
+bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
 } // namespace
+
+QString escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (!isControl(code)) {
+            out += c;
+            continue;
+        }
+        switch (code) {
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            out += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
 
 void setObserver(std::function<void(const QString &)> callback)
 {
@@ -18,11 +52,12 @@ void setObserver(std::function<void(const QString &)> callback)
 
 void line(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QString printed = escaped(text);
+    const QByteArray bytes = printed.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
     if (observer())
-        observer()(text);
+        observer()(printed);
 }
 } // namespace Console

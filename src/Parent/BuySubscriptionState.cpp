@@ -1,5 +1,6 @@
 #include "BuySubscriptionState.h"
 
+#include "Library/Detach.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
@@ -128,7 +129,7 @@ QString BuySubscriptionState::amountDueMessage(const PurchaseOutcome &outcome)
 
 void BuySubscriptionState::purchaseSubscription()
 {
-    purchase();
+    detach(purchase(), QStringLiteral("Purchase"));
 }
 
 QCoro::Task<void> BuySubscriptionState::purchase()

@@ -1,5 +1,6 @@
 #include "FeedbackControllerState.h"
 
+#include "Library/Detach.h"
 #include "Library/Console.h"
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
@@ -24,7 +25,7 @@ void FeedbackControllerState::setFeedback(const QString &feedback)
 
 void FeedbackControllerState::submitFeedback()
 {
-    send();
+    detach(send(), QStringLiteral("Feedback"));
 }
 
 QCoro::Task<bool> FeedbackControllerState::send()
