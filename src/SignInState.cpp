@@ -104,8 +104,10 @@ QCoro::Task<void> SignInState::signIn()
             Analytics analytics;
             co_await analytics.logEvent(QStringLiteral("login"));
             role = user.role;
-        } else {
+        } else if (result.refused()) {
             message = refusalText(result.error());
+        } else {
+            message = connectionProblemText;
         }
     } catch (const std::exception &) {
         message = connectionProblemText;
