@@ -12,6 +12,6 @@ void detach(QCoro::Task<void> task, const QString &what);
 // The same for a task with a result, which nobody reads.
 template<typename T> void detach(QCoro::Task<T> task, const QString &what)
 {
-    detach(
-        [](QCoro::Task<T> running) -> QCoro::Task<void> { co_await std::move(running); }(std::move(task)), what);
+    detach([](QCoro::Task<T> running) -> QCoro::Task<void> { co_await std::move(running); }(std::move(task)),
+        what);
 }

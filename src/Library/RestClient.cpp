@@ -121,13 +121,6 @@ QCoro::Task<QVariant> postForm(
     co_return decodedOrNull(answer);
 }
 
-// A decoded 200 answer worth keeping for offline reads: an envelope, that is a JSON object
-// with a `status`. A captive portal's page or a bare value would push out the last good one.
-bool isEnvelope(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QVariantMap && value.toMap().contains(QStringLiteral("status"));
-}
-
 // Files an answer in the response cache under `key`; never throws.
 void storeResponse(const QString &key, const QString &endpoint, const QByteArray &body)
 {
@@ -231,11 +224,15 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
         Console::line(QStringLiteral("JSON decode error: ") + error);
         co_return QVariant();
     }
-    // Only an envelope replaces the last good answer, so that offline the student still sees
-    // it. An answer that outlived a sign-out or a change of account is not filed under anyone.
-    if (!isEnvelope(value))
-        Console::line(
-            QStringLiteral("Response not cached for ") + endpoint + QStringLiteral(": not an envelope"));
+    // Stored only now that it has been found to be a JSON object or list, as every answer of
+    // the API is: a captive portal's page, a cut-off body or a bare `true` must not push out
+    // the last good answer that an offline read gives. An answer that outlived a sign-out or
+    // a change of account is not filed under anyone.
+    const bool apiShaped
+        = value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList;
+    if (!apiShaped)
+        Console::line(QStringLiteral("Response not cached for ") + endpoint
+            + QStringLiteral(": neither a JSON object nor a list"));
     else if (ResponseCache::currentAccount() == account)
         storeResponse(ResponseCache::keyFor(self.baseUrl(), endpoint, account), endpoint, answer->body);
     else

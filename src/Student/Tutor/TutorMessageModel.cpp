@@ -1,5 +1,6 @@
 #include "TutorMessageModel.h"
 
+#include "Library/WebUrl.h"
 #include "MathRenderer.h"
 #include "TutorMarkdown.h"
 
@@ -8,12 +9,6 @@
 #include <QVariantMap>
 
 namespace {
-bool isWebAddress(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
 std::optional<MathRenderer::Formula> renderedFormula(const QString &tex, bool display)
 {
     return MathRenderer::instance()->formula(tex, display);
@@ -85,7 +80,8 @@ QVariant TutorMessageModel::data(const QModelIndex &index, int role) const
     case HasImageRole:
         return message.imageUrl.has_value();
     case ImageSourceRole:
-        return message.imageUrl && isWebAddress(*message.imageUrl) ? *message.imageUrl : QString();
+        return message.imageUrl ? WebUrl::fromRecord(*message.imageUrl).toString(QUrl::FullyEncoded)
+                                : QString();
     default:
         return {};
     }

@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 PDFScreenState::PDFScreenState(QObject *parent) : QObject(parent)
 {
     connect(&m_document, &QPdfDocument::statusChanged, this, &PDFScreenState::update);
@@ -53,10 +56,14 @@ QUrl PDFScreenState::pageImage(int page, int width)
     const QSizeF points = pageSize(page);
     if (points.isEmpty() || width < 1 || !m_pictures.isValid())
         return {};
-    width = std::min(width, 4000);
+    // A bound on each side of the picture: a page of absurd proportions must neither overflow
+    // the height's arithmetic nor ask for a picture of gigabytes.
+    constexpr int maxSide = 4000;
+    width = std::min(width, maxSide);
     const QString path = m_pictures.filePath(QStringLiteral("page-%1-%2.png").arg(page).arg(width));
     if (!QFile::exists(path)) {
-        const QSize pixels(width, qMax(1, qRound(width * points.height() / points.width())));
+        const double height = std::clamp(width * points.height() / points.width(), 1.0, double(maxSide));
+        const QSize pixels(width, int(std::lround(height)));
         QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::white);
         QPainter painter(&picture);
