@@ -133,7 +133,7 @@ private:
     static bool send(Kind kind, const ApiTestRig &rig)
     {
         const RestClient client = rig.client();
-        const TutorTimeouts timeouts;
+        const TutorTimeouts timeouts {};
         try {
             switch (kind) {
             case Kind::Read:
