@@ -23,24 +23,10 @@ QString escaped(const QString &text)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (!isControl(code)) {
+        if (isControl(c.unicode()))
+            out += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
             out += c;
-            continue;
-        }
-        switch (code) {
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        default:
-            out += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
-        }
     }
     return out;
 }

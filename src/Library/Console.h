@@ -6,7 +6,7 @@
 // Plain single-line diagnostics on standard output: no levels, no time stamps,
 // flushed at once so that a test or a person reading the terminal sees them in order.
 namespace Console {
-// Prints `text` with its control characters escaped ("\n", "\x1b"), so that text from
+// Prints `text` with its control characters escaped ("\x0a", "\x1b"), so that text from
 // outside can neither break the line nor send escape sequences to a terminal.
 void line(const QString &text);
 QString escaped(const QString &text);

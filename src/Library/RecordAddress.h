@@ -11,7 +11,7 @@ class RecordAddress : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    using QObject::QObject;
+    explicit RecordAddress(QObject *parent = nullptr) : QObject(parent) { }
     // The checked URL of a record's value; an empty URL for anything but such an address
     // (Image then shows nothing).
     Q_INVOKABLE static QUrl web(const QVariant &value);

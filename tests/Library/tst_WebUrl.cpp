@@ -100,9 +100,9 @@ private slots:
         QTest::newRow("terminal escape") << "a\x1b]2;owned\x07z"
                                          << "a\\x1b]2;owned\\x07z";
         QTest::newRow("line breaks") << "one\r\ntwo"
-                                     << "one\\r\\ntwo";
+                                     << "one\\x0d\\x0atwo";
         QTest::newRow("tab and DEL") << "a\tb\x7f"
-                                     << "a\\tb\\x7f";
+                                     << "a\\x09b\\x7f";
         QTest::newRow("C1 control") << QString(u"a\u009bz") << "a\\x9bz";
         QTest::newRow("other text kept") << QString(u"Grüße ∑ 😀") << QString(u"Grüße ∑ 😀");
     }
