@@ -122,10 +122,8 @@ QNetworkAccessManager &chatServiceManager()
 void resetSession()
 {
     QNetworkAccessManager &school = manager();
-    QNetworkCookieJar *previous = school.cookieJar();
+    // The manager deletes the jar it owned and takes this one.
     school.setCookieJar(new QNetworkCookieJar);
-    // The manager does not delete a jar it no longer uses.
-    previous->deleteLater();
     school.clearAccessCache();
 }
 

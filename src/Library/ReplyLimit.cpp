@@ -26,15 +26,17 @@ void ReplyLimit::watch(QNetworkReply *reply) const
     const QString tooLarge
         = QStringLiteral("%1 stopped: larger than %2 bytes").arg(purpose).arg(maxBodyBytes);
     const qint64 cap = maxBodyBytes;
-    auto checkSize = [reply, cap, tooLarge](qint64 received, qint64 announced) {
-        if (received > cap || announced > cap)
-            stop(reply, tooLarge);
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, checkSize] {
+    // The announced length, then what has arrived so far: readyRead comes with every piece,
+    // also of a chunked body, while downloadProgress is throttled.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, tooLarge] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        checkSize(0, length.isValid() ? length.toLongLong() : -1);
+        if (length.isValid() && length.toLongLong() > cap)
+            stop(reply, tooLarge);
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, checkSize);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, cap, tooLarge] {
+        if (reply->bytesAvailable() > cap)
+            stop(reply, tooLarge);
+    });
     if (deadline.count() > 0) {
         auto *timer = new QTimer(reply);
         timer->setSingleShot(true);

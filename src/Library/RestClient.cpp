@@ -232,7 +232,7 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
         = value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList;
     if (!apiShaped)
         Console::line(QStringLiteral("Response not cached for ") + endpoint
-            + QStringLiteral(": neither a JSON object nor a list"));
+            + QStringLiteral(": neither an object nor a list"));
     else if (ResponseCache::currentAccount() == account)
         storeResponse(ResponseCache::keyFor(self.baseUrl(), endpoint, account), endpoint, answer->body);
     else

@@ -75,9 +75,9 @@ void BuySubscriptionState::loadGrades()
 QCoro::Task<ApiResult<QList<Grade>>> BuySubscriptionState::getGradeList()
 {
     ApiResult<QList<Grade>> result = co_await ParentApi::grades();
-    result = noticeRefusal(std::move(result));
+    // A refusal leaves no choices at all, not even the prompt.
     if (!result.ok())
-        co_return result;
+        co_return noticeRefusal(std::move(result));
     QList<Grade> grades = result.takeValue();
     grades << Grade { QString(), selectGradeText };
     co_return ApiResult<QList<Grade>>::success(grades);

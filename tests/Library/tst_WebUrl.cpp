@@ -103,8 +103,8 @@ private slots:
                                      << "one\\x0d\\x0atwo";
         QTest::newRow("tab and DEL") << "a\tb\x7f"
                                      << "a\\x09b\\x7f";
-        QTest::newRow("C1 control") << QString(u"a\u009bz") << "a\\x9bz";
-        QTest::newRow("other text kept") << QString(u"Grüße ∑ 😀") << QString(u"Grüße ∑ 😀");
+        QTest::newRow("C1 control") << QStringLiteral("a\u009bz") << "a\\x9bz";
+        QTest::newRow("other text kept") << QStringLiteral("Grüße ∑ 😀") << QStringLiteral("Grüße ∑ 😀");
     }
 
     void consoleLinesEscapeControlCharacters()

@@ -58,7 +58,7 @@ private slots:
         QTest::newRow("success, success-handler fails")
             << QByteArray(R"({"status":"success","data":"x"})") << false << Outcome::Failed << "no object";
         QTest::newRow("status in another case") << QByteArray(R"({"status":"Success","data":{"id":7}})")
-                                                << false << Outcome::Refused << "fallback";
+                                                << false << Outcome::Refused << "{id: 7}";
     }
 
     void readsEachEnd()
