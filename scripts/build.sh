@@ -6,11 +6,17 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 # Paths under the checkout count as relative, so clones and worktrees share cached objects.
 export CCACHE_BASEDIR="$here"
+# Warnings are errors on CI (CI=true, as CI services and .ci/run set it).
+werror=OFF
+if [ "${CI:-}" = true ]; then werror=ON; fi
+if [ -f build/build.ninja ] && ! grep -q "^KESTRUNE_WERROR:BOOL=$werror$" build/CMakeCache.txt; then
+  cmake -S . -B build -DKESTRUNE_WERROR="$werror" >/dev/null
+fi
 if [ ! -f build/build.ninja ]; then
   launcher=()
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_WERROR="$werror" "${launcher[@]}"
 fi
 cmake --build build "$@"

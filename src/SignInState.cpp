@@ -1,5 +1,6 @@
 #include "SignInState.h"
 
+#include "Library/Detach.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
@@ -59,12 +60,12 @@ void SignInState::navigateToDashboard(const QString &role)
 
 void SignInState::navigateToDashboardIfLoggedIn()
 {
-    routeIfSignedIn();
+    detach(routeIfSignedIn(), QStringLiteral("Routing"));
 }
 
 void SignInState::login()
 {
-    signIn();
+    detach(signIn(), QStringLiteral("Sign-in"));
 }
 
 QCoro::Task<void> SignInState::routeIfSignedIn()
@@ -103,8 +104,10 @@ QCoro::Task<void> SignInState::signIn()
             Analytics analytics;
             co_await analytics.logEvent(QStringLiteral("login"));
             role = user.role;
-        } else {
+        } else if (result.refused()) {
             message = refusalText(result.error());
+        } else {
+            message = connectionProblemText;
         }
     } catch (const std::exception &) {
         message = connectionProblemText;

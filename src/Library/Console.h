@@ -6,7 +6,10 @@
 // Plain single-line diagnostics on standard output: no levels, no time stamps,
 // flushed at once so that a test or a person reading the terminal sees them in order.
 namespace Console {
+// Prints `text` with its control characters escaped ("\x0a", "\x1b"), so that text from
+// outside can neither break the line nor send escape sequences to a terminal.
 void line(const QString &text);
+QString escaped(const QString &text);
 // Lets tests see every line as it is printed; the line still goes to standard output.
 // An empty function stops observing.
 void setObserver(std::function<void(const QString &)> observer);

@@ -10,6 +10,7 @@
 #include "MultipartForm.h"
 #include "NetworkAccess.h"
 #include "Notices.h"
+#include "ReplyLimit.h"
 #include "ResponseCache.h"
 
 #include <QCoroNetworkReply>
@@ -73,11 +74,21 @@ bool isTransportFailure(const QNetworkReply &reply)
     return code < QNetworkReply::ContentAccessDenied || code == QNetworkReply::ProtocolFailure;
 }
 
-// Waits for a reply and takes its answer; throws RestError when there is none.
-QCoro::Task<LiveResponse> answerOf(QNetworkReply *sent)
+// The bounds of one school answer: a JSON envelope is small; a body past the cap is no
+// answer of the school's but something to protect the app's memory from.
+ReplyLimit schoolAnswerLimit(std::chrono::milliseconds deadline)
+{
+    return ReplyLimit { QStringLiteral("School answer"), ReplyLimit::schoolAnswer, deadline };
+}
+
+// Waits for a reply within `limit` and takes its answer; throws RestError when there is none.
+QCoro::Task<LiveResponse> answerOf(QNetworkReply *sent, ReplyLimit limit)
 {
     ReplyPtr reply(sent);
+    limit.watch(reply.get());
     co_await reply.get();
+    if (const std::optional<QString> breach = ReplyLimit::breachOf(*reply))
+        throw RestError(*breach);
     if (isTransportFailure(*reply))
         throw RestError(reply->errorString());
     co_return LiveResponse { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
@@ -99,12 +110,15 @@ QVariant decodedOrNull(const LiveResponse &answer)
     return value;
 }
 
-QCoro::Task<QVariant> postForm(QString url, QMap<QString, QString> headers, FormFields fields)
+QCoro::Task<QVariant> postForm(
+    QString url, QMap<QString, QString> headers, FormFields fields, std::chrono::milliseconds deadline)
 {
     QHttpMultiPart *form = MultipartForm::fromFields(fields);
     QNetworkReply *reply = NetworkAccess::manager().post(requestFor(url, headers), form);
     form->setParent(reply);
-    co_return decodedOrNull(co_await answerOf(reply));
+    const ReplyLimit limit = schoolAnswerLimit(deadline);
+    const LiveResponse answer = co_await answerOf(reply, limit);
+    co_return decodedOrNull(answer);
 }
 
 // Files an answer in the response cache under `key`; never throws.
@@ -148,24 +162,34 @@ RestClient::RestClient() : m_baseUrl(AppSettings::instance().baseUrl)
 {
 }
 
+RestClient RestClient::withDeadline(std::chrono::milliseconds deadline) const
+{
+    RestClient bounded = *this;
+    bounded.m_deadline = deadline;
+    return bounded;
+}
+
 QCoro::Task<QVariant> RestClient::guestPost(FormFields fields) const
 {
-    return postForm(m_baseUrl + QStringLiteral("/sign-in"), jsonHeaders(), std::move(fields));
+    return postForm(m_baseUrl + QStringLiteral("/sign-in"), jsonHeaders(), std::move(fields), m_deadline);
 }
 
 QCoro::Task<QVariant> RestClient::guestGet() const
 {
     QNetworkReply *reply
         = NetworkAccess::manager().get(requestFor(m_baseUrl + QStringLiteral("/get-grade"), jsonHeaders()));
-    co_return decodedOrNull(co_await answerOf(reply));
+    const ReplyLimit limit = schoolAnswerLimit(m_deadline);
+    const LiveResponse answer = co_await answerOf(reply, limit);
+    co_return decodedOrNull(answer);
 }
 
 QCoro::Task<QVariant> RestClient::authPost(QString endpoint, FormFields fields) const
 {
     // Taken before the first suspension: a caller that does not await may drop the client.
     const QString url = m_baseUrl + endpoint;
+    const std::chrono::milliseconds deadline = m_deadline;
     QMap<QString, QString> headers = co_await authHeaders();
-    co_return co_await postForm(url, std::move(headers), std::move(fields));
+    co_return co_await postForm(url, std::move(headers), std::move(fields), deadline);
 }
 
 QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
@@ -190,13 +214,6 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
         Console::line(QStringLiteral("HTTP %1: %2").arg(answer->status).arg(answer->reasonPhrase));
         co_return QVariant();
     }
-    // Stored before it is looked at: what the server sent is what an offline read gets.
-    // An answer that outlived a sign-out or a change of account is not filed under anyone.
-    if (ResponseCache::currentAccount() == account)
-        storeResponse(ResponseCache::keyFor(self.baseUrl(), endpoint, account), endpoint, answer->body);
-    else
-        Console::line(QStringLiteral("Response not cached for ") + endpoint
-            + QStringLiteral(": the signed-in account changed while it was on its way"));
     if (!JsonText::looksLikeJson(answer->body)) {
         Console::line(QStringLiteral("Response is not valid JSON (likely HTML error page)"));
         co_return QVariant();
@@ -207,6 +224,20 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
         Console::line(QStringLiteral("JSON decode error: ") + error);
         co_return QVariant();
     }
+    // Stored only now that it has been found to be a JSON object or list, as every answer of
+    // the API is: a captive portal's page, a cut-off body or a bare `true` must not push out
+    // the last good answer that an offline read gives. An answer that outlived a sign-out or
+    // a change of account is not filed under anyone.
+    const bool apiShaped
+        = value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList;
+    if (!apiShaped)
+        Console::line(QStringLiteral("Response not cached for ") + endpoint
+            + QStringLiteral(": neither an object nor a list"));
+    else if (ResponseCache::currentAccount() == account)
+        storeResponse(ResponseCache::keyFor(self.baseUrl(), endpoint, account), endpoint, answer->body);
+    else
+        Console::line(QStringLiteral("Response not cached for ") + endpoint
+            + QStringLiteral(": the signed-in account changed while it was on its way"));
     co_return value;
 }
 
@@ -255,7 +286,8 @@ void RestClient::setProbeTimeout(std::chrono::milliseconds timeout)
 QCoro::Task<LiveResponse> RestClient::sendLiveRequest(QString endpoint, QMap<QString, QString> headers) const
 {
     QNetworkReply *reply = NetworkAccess::manager().get(requestFor(m_baseUrl + endpoint, headers));
-    co_return co_await answerOf(reply);
+    const ReplyLimit limit = schoolAnswerLimit(m_deadline);
+    co_return co_await answerOf(reply, limit);
 }
 
 QCoro::Task<void> RestClient::cacheResponse(QString endpoint, QByteArray body) const
@@ -307,6 +339,7 @@ QCoro::Task<void> RestClient::storeUser(QString email, QString userId, QString t
 QCoro::Task<bool> RestClient::logout()
 {
     co_await CredentialStore::clear();
+    NetworkAccess::resetSession();
     co_return true;
 }
 

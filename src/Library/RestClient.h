@@ -45,6 +45,9 @@ public:
     RestClient();
 
     QString baseUrl() const { return m_baseUrl; }
+    // The same client, whose requests fail like a transport error when their answer is not
+    // complete within `deadline` (by default only the inactivity limit applies).
+    RestClient withDeadline(std::chrono::milliseconds deadline) const;
 
     // POST baseUrl + "/sign-in" as a multipart form. Decoded JSON on 200, null otherwise;
     // throws RestError on a transport failure or invalid JSON.
@@ -84,4 +87,5 @@ public:
 
 private:
     QString m_baseUrl;
+    std::chrono::milliseconds m_deadline { 0 };
 };

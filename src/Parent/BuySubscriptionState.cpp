@@ -1,7 +1,9 @@
 #include "BuySubscriptionState.h"
 
+#include "Library/Detach.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
+#include "Library/RefusalNotice.h"
 #include "Library/RestClient.h"
 #include "Parent/ParentApi.h"
 
@@ -70,16 +72,15 @@ void BuySubscriptionState::loadGrades()
     m_grades->run(getGradeList(), shown);
 }
 
-QCoro::Task<QList<Grade>> BuySubscriptionState::getGradeList()
+QCoro::Task<ApiResult<QList<Grade>>> BuySubscriptionState::getGradeList()
 {
     ApiResult<QList<Grade>> result = co_await ParentApi::grades();
-    if (!result.ok()) {
-        RestClient::error(result.error());
-        co_return {};
-    }
+    // A refusal leaves no choices at all, not even the prompt.
+    if (!result.ok())
+        co_return noticeRefusal(std::move(result));
     QList<Grade> grades = result.takeValue();
     grades << Grade { QString(), selectGradeText };
-    co_return grades;
+    co_return ApiResult<QList<Grade>>::success(grades);
 }
 
 void BuySubscriptionState::chooseGrade(int index)
@@ -128,7 +129,7 @@ QString BuySubscriptionState::amountDueMessage(const PurchaseOutcome &outcome)
 
 void BuySubscriptionState::purchaseSubscription()
 {
-    purchase();
+    detach(purchase(), QStringLiteral("Purchase"));
 }
 
 QCoro::Task<void> BuySubscriptionState::purchase()
@@ -143,31 +144,26 @@ QCoro::Task<void> BuySubscriptionState::purchase()
     QPointer<BuySubscriptionState> self(this);
     setBusy(true);
     const Enrolment request = m_form;
-    std::optional<ApiResult<PurchaseOutcome>> result;
-    QString unusable;
+    ApiResult<PurchaseOutcome> result = ApiResult<PurchaseOutcome>::failure({});
     {
         const LoaderOverlayScope overlay;
-        try {
-            result = co_await ParentApi::purchaseMembership(request);
-        } catch (const RestError &error) {
-            unusable = error.message();
-        }
+        result = co_await ParentApi::purchaseMembership(request);
     }
     if (self)
         self->setBusy(false);
-    if (!result) {
-        // Nothing says whether the membership exists: keep the form as filled in.
-        RestClient::error(QStringLiteral("The subscription could not be purchased: ") + unusable);
+    if (result.refused()) {
+        RestClient::error(result.error());
         co_return;
     }
-    if (!result->ok()) {
-        RestClient::error(result->error());
+    if (!result.ok()) {
+        // Nothing says whether the membership exists: keep the form as filled in.
+        RestClient::error(QStringLiteral("The subscription could not be purchased: ") + result.error());
         co_return;
     }
     if (!self)
         co_return;
     self->m_done = true;
-    const PurchaseOutcome &outcome = result->value();
+    const PurchaseOutcome &outcome = result.value();
     if (outcome.due && *outcome.due <= 0)
         self->handelSuccess();
     else

@@ -1,6 +1,7 @@
 #pragma once
 #include "Library/Fetch.h"
 #include "Parent/ParentRecords.h"
+#include "Service/ApiResult.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -75,7 +76,7 @@ public:
 
     // The grade records with "Select Grade" (empty id) appended. A refusal is printed and
     // gives no choices at all; no answer fails (RestError).
-    static QCoro::Task<QList<Grade>> getGradeList();
+    static QCoro::Task<ApiResult<QList<Grade>>> getGradeList();
     // The message of the first check the form fails, in the form's order; empty when it
     // passes. Only empty values fail: blanks count as typed.
     static QString validationError(const Enrolment &form);

@@ -1,5 +1,6 @@
 #include "ExamLogState.h"
 
+#include "Library/RefusalNotice.h"
 #include "Library/RestClient.h"
 #include "Parent/ParentApi.h"
 
@@ -55,15 +56,5 @@ QString ExamLogState::errorText() const
 
 void ExamLogState::load()
 {
-    m_exams->run(getExamList(m_studentId), shown);
-}
-
-QCoro::Task<QList<ChildExam>> ExamLogState::getExamList(QString studentId)
-{
-    ApiResult<QList<ChildExam>> result = co_await ParentApi::childExams(studentId);
-    if (!result.ok()) {
-        RestClient::error(result.error());
-        co_return {};
-    }
-    co_return result.takeValue();
+    m_exams->run(noticingRefusal(ParentApi::childExams(m_studentId)), shown);
 }

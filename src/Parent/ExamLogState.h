@@ -39,7 +39,6 @@ public:
 
     // The child's exams as rows. A refusal is printed and gives none; no answer at all
     // fails (RestError).
-    static QCoro::Task<QList<ChildExam>> getExamList(QString studentId);
 
 signals:
     void studentIdChanged();

@@ -2,28 +2,17 @@
 
 #include "Library/Console.h"
 #include "Library/JsonText.h"
+#include "Library/PathSegment.h"
 #include "Library/RestClient.h"
-#include "Service/Envelope.h"
-
-#include <QUrl>
+#include "Service/SchoolAnswer.h"
 
 namespace ParentApi {
 namespace {
 
-// The envelope of an answer that has one; throws RestError when there is nothing to read.
-Envelope readable(const QVariant &answer)
+// The parent's calls word the ends before an envelope alike; refusals differ per call.
+template<typename T> AnswerRule<T> ruleWith(std::function<ApiResult<T>(const Envelope &)> refused)
 {
-    const Envelope envelope = Envelope::read(answer);
-    switch (envelope.kind) {
-    case Envelope::Kind::NoAnswer:
-        throw RestError(noAnswerText);
-    case Envelope::Kind::Malformed:
-        throw RestError(malformedText);
-    case Envelope::Kind::Refused:
-    case Envelope::Kind::Succeeded:
-        break;
-    }
-    return envelope;
+    return AnswerRule<T> { noAnswerText, malformedText, std::move(refused) };
 }
 
 // The object records of a list; anything else in it is left out with a console line.
@@ -57,56 +46,66 @@ QCoro::Task<ApiResult<std::optional<QList<Subscription>>>> subscriptions()
     using Result = ApiResult<std::optional<QList<Subscription>>>;
     const RestClient client;
     const QVariant answer = co_await client.authGet(QStringLiteral("/parent/subscriptions"));
-    const Envelope envelope = readable(answer);
-    if (!envelope.succeeded())
-        co_return Result::failure(envelope.dataText(QStringLiteral("null")));
-    const std::optional<QVariantList> list = listData(envelope, QStringLiteral("Subscription"));
-    if (!list)
-        co_return Result::success(std::nullopt);
-    QList<Subscription> cards;
-    for (const QVariantMap &record : objectRecords(*list, QStringLiteral("Subscription")))
-        cards << Subscription::fromRecord(record);
-    co_return Result::success(cards);
+    const AnswerRule<std::optional<QList<Subscription>>> rule
+        = ruleWith(Refusal::withData<std::optional<QList<Subscription>>>(QStringLiteral("null")));
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        const std::optional<QVariantList> list = listData(envelope, QStringLiteral("Subscription"));
+        if (!list)
+            return Result::success(std::nullopt);
+        QList<Subscription> cards;
+        for (const QVariantMap &record : objectRecords(*list, QStringLiteral("Subscription")))
+            cards << Subscription::fromRecord(record);
+        return Result::success(cards);
+    });
 }
 
-QString childExamsEndpoint(const QString &studentId)
+std::optional<QString> childExamsEndpoint(const QString &studentId)
 {
-    // Encoded whole, so that an id can never reach another path of the API.
-    return QStringLiteral("/parent/exams/") + QString::fromLatin1(QUrl::toPercentEncoding(studentId));
+    const std::optional<QString> segment = PathSegment::of(studentId);
+    if (!segment)
+        return std::nullopt;
+    return QStringLiteral("/parent/exams/") + *segment;
 }
 
 QCoro::Task<ApiResult<QList<ChildExam>>> childExams(QString studentId)
 {
     using Result = ApiResult<QList<ChildExam>>;
     const RestClient client;
-    const QString endpoint = childExamsEndpoint(studentId);
-    const QVariant answer = co_await client.authGet(endpoint);
-    const Envelope envelope = readable(answer);
-    if (!envelope.succeeded())
-        co_return Result::failure(envelope.dataText(QStringLiteral("null")));
-    QList<ChildExam> rows;
-    const QVariantList list = listData(envelope, QStringLiteral("Exam log")).value_or(QVariantList());
-    for (const QVariantMap &record : objectRecords(list, QStringLiteral("Exam log")))
-        rows << ChildExam::fromRecord(record);
-    co_return Result::success(rows);
+    const std::optional<QString> endpoint = childExamsEndpoint(studentId);
+    if (!endpoint)
+        co_return Result::failure(QStringLiteral("No exam log for the student id \"%1\"").arg(studentId));
+    const QVariant answer = co_await client.authGet(*endpoint);
+    const AnswerRule<QList<ChildExam>> rule
+        = ruleWith(Refusal::withData<QList<ChildExam>>(QStringLiteral("null")));
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        QList<ChildExam> rows;
+        const QVariantList list = listData(envelope, QStringLiteral("Exam log")).value_or(QVariantList());
+        for (const QVariantMap &record : objectRecords(list, QStringLiteral("Exam log")))
+            rows << ChildExam::fromRecord(record);
+        return Result::success(rows);
+    });
 }
 
 QCoro::Task<ApiResult<QList<Grade>>> grades()
 {
     using Result = ApiResult<QList<Grade>>;
     const RestClient client;
-    const QVariant answer = co_await client.guestGet();
-    const Envelope envelope = readable(answer);
-    if (!envelope.succeeded())
-        co_return Result::failure(envelope.messageText(QStringLiteral("null")));
-    const std::optional<QVariantList> list = envelope.dataList();
-    if (!list)
-        throw RestError(QStringLiteral("Grade list answer without a list: ") + JsonText::of(envelope.data));
-    QList<Grade> grades;
-    for (const QVariantMap &record : objectRecords(*list, QStringLiteral("Grade")))
-        grades << Grade { JsonText::of(record.value(QStringLiteral("id"))),
-            JsonText::of(record.value(QStringLiteral("name"))) };
-    co_return Result::success(grades);
+    QCoro::Task<QVariant> call = client.guestGet();
+    const std::optional<QVariant> answer
+        = co_await answerOrNothing(std::move(call), QStringLiteral("Grade list"));
+    const AnswerRule<QList<Grade>> rule
+        = ruleWith(Refusal::withMessage<QList<Grade>>(QStringLiteral("null")));
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        const std::optional<QVariantList> list = envelope.dataList();
+        if (!list)
+            return Result::failure(
+                QStringLiteral("Grade list answer without a list: ") + JsonText::of(envelope.data));
+        QList<Grade> grades;
+        for (const QVariantMap &record : objectRecords(*list, QStringLiteral("Grade")))
+            grades << Grade { JsonText::of(record.value(QStringLiteral("id"))),
+                JsonText::of(record.value(QStringLiteral("name"))) };
+        return Result::success(grades);
+    });
 }
 
 QCoro::Task<ApiResult<PurchaseOutcome>> purchaseMembership(Enrolment enrolment)
@@ -118,15 +117,17 @@ QCoro::Task<ApiResult<PurchaseOutcome>> purchaseMembership(Enrolment enrolment)
         { QStringLiteral("garde"), enrolment.grade }, { QStringLiteral("coupon"), enrolment.coupon } };
     const RestClient client;
     const QString endpoint = QStringLiteral("/parent/purchase-membership");
-    const QVariant answer = co_await client.authPost(endpoint, fields);
-    const Envelope envelope = readable(answer);
-    if (!envelope.succeeded())
-        co_return Result::failure(envelope.messageText(QStringLiteral("null")));
-    const QVariantMap data = envelope.dataObject().value_or(QVariantMap());
-    PurchaseOutcome outcome;
-    outcome.amount = JsonText::of(data.value(QStringLiteral("total_amount")));
-    outcome.due = PurchaseOutcome::amountOf(outcome.amount);
-    co_return Result::success(outcome);
+    QCoro::Task<QVariant> call = client.authPost(endpoint, fields);
+    const std::optional<QVariant> answer = co_await answerOrNothing(std::move(call), endpoint);
+    const AnswerRule<PurchaseOutcome> rule
+        = ruleWith(Refusal::withMessage<PurchaseOutcome>(QStringLiteral("null")));
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        const QVariantMap data = envelope.dataObject().value_or(QVariantMap());
+        PurchaseOutcome outcome;
+        outcome.amount = JsonText::of(data.value(QStringLiteral("total_amount")));
+        outcome.due = PurchaseOutcome::amountOf(outcome.amount);
+        return Result::success(outcome);
+    });
 }
 
 } // namespace ParentApi

@@ -11,9 +11,10 @@
 // The parent's endpoints: the children's subscriptions and exam logs, the grade list and
 // the purchase of a membership for a further child.
 //
-// Each call fails (ApiResult error) with the text of the server's refusal, and throws
-// RestError when there is no answer to read at all (no 200 and nothing cached, or an
-// answer that is not an envelope), since the screens treat the two differently.
+// Each call is refused (ApiResult::refused) with the text of the server's refusal, and
+// fails with noAnswerText or malformedText when there is no answer to read at all (no 200,
+// nothing cached, the server unreachable, or an answer that is not an envelope), since the
+// screens treat the two differently.
 namespace ParentApi {
 
 // The description of a failure when no answer arrived at all.
@@ -30,15 +31,15 @@ QCoro::Task<ApiResult<std::optional<QList<Subscription>>>> subscriptions();
 // the log, none when the answer has no data. Refusal: the text form of its `data`.
 QCoro::Task<ApiResult<QList<ChildExam>>> childExams(QString studentId);
 
-// The endpoint of a child's exam log.
-QString childExamsEndpoint(const QString &studentId);
+// The endpoint of a child's exam log; nullopt for an id that is no path segment (PathSegment).
+std::optional<QString> childExamsEndpoint(const QString &studentId);
 
 // GET "/get-grade" as a guest: the grades in the order received. Refusal: the text form
 // of its `message`.
 QCoro::Task<ApiResult<QList<Grade>>> grades();
 
 // POST "/parent/purchase-membership" with the enrolment's fields, in order. Refusal: the
-// text form of its `message`. Also throws RestError when the server cannot be reached.
+// text form of its `message`.
 QCoro::Task<ApiResult<PurchaseOutcome>> purchaseMembership(Enrolment enrolment);
 
 } // namespace ParentApi

@@ -55,14 +55,15 @@ void ParentDashboardState::load()
     m_subscriptions->run(getSubscriptionsList(), shown);
 }
 
-QCoro::Task<std::optional<QList<Subscription>>> ParentDashboardState::getSubscriptionsList()
+QCoro::Task<ApiResult<std::optional<QList<Subscription>>>> ParentDashboardState::getSubscriptionsList()
 {
     ApiResult<std::optional<QList<Subscription>>> result = co_await ParentApi::subscriptions();
-    if (!result.ok()) {
+    // A refusal shows the empty list (not "no data") under its notice.
+    if (result.refused()) {
         RestClient::error(result.error());
-        co_return QList<Subscription>();
+        co_return ApiResult<std::optional<QList<Subscription>>>::success(QList<Subscription>());
     }
-    co_return result.takeValue();
+    co_return result;
 }
 
 void ParentDashboardState::examLog(const QString &studentId)

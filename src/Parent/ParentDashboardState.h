@@ -1,6 +1,7 @@
 #pragma once
 #include "Library/Fetch.h"
 #include "Parent/ParentRecords.h"
+#include "Service/ApiResult.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -45,7 +46,7 @@ public:
 
     // The subscriptions as cards; nullopt when the answer has no data. A refusal is
     // printed and gives no cards; no answer at all fails (RestError).
-    static QCoro::Task<std::optional<QList<Subscription>>> getSubscriptionsList();
+    static QCoro::Task<ApiResult<std::optional<QList<Subscription>>>> getSubscriptionsList();
     // Removes the stored credentials and shows a new sign-in screen in place of the whole
     // stack, so that nothing of the parent's screens stays alive underneath.
     static QCoro::Task<void> signOut();

@@ -14,8 +14,9 @@ struct SignedInUser {
 
 namespace AccountApi {
 
-// POST "/sign-in" as a guest. A refusal fails with the text form of its `data`; no
-// answer, an answer that is no envelope or a success without user data throw RestError.
+// POST "/sign-in" as a guest. A refusal is a refusal result with the text form of its
+// `data`; no answer, an answer that is no envelope or a success without user data fail with
+// a description (the sign-in screen words all of them as a connection problem).
 QCoro::Task<ApiResult<SignedInUser>> signIn(QString email, QString password);
 
 } // namespace AccountApi

@@ -5,6 +5,7 @@
 
 QCoro::Task<void> Analytics::logEvent(QString key, FormFields payload)
 {
+    const RestClient client = RestClient().withDeadline(m_deadline);
     const StoredUser user = co_await RestClient::getCurrentUser();
     const QString absent = QStringLiteral("N/A");
     payload.set(QStringLiteral("email"), user.email.value_or(absent));
@@ -12,7 +13,6 @@ QCoro::Task<void> Analytics::logEvent(QString key, FormFields payload)
     payload.set(QStringLiteral("user_id"), user.userId.value_or(absent));
     payload.set(QStringLiteral("key"), key);
     // The server's answer is not read: a non-200 status has already been printed.
-    const RestClient client;
     co_await client.authPost(QStringLiteral("/student/activity/add"), payload);
 }
 

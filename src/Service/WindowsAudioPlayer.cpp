@@ -10,7 +10,7 @@ WindowsAudioPlayer::WindowsAudioPlayer(std::unique_ptr<AudioBackend> backend, QO
     m_positionTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_positionTimer, &QTimer::timeout, this, [this] {
         if (m_isPlaying)
-            m_position.add(m_lastPosition);
+            emit positionChanged(m_lastPosition);
     });
     setupListeners();
 }
@@ -23,17 +23,17 @@ void WindowsAudioPlayer::setupListeners()
     connect(backend, &AudioBackend::playingChanged, this, [this](bool playing) {
         // Every state event is passed on, also when nothing changed.
         m_isPlaying = playing;
-        m_playing.add(playing);
+        emit playingChanged(playing);
         if (playing)
             startPositionTimer();
         else
             stopPositionTimer();
     });
     connect(backend, &AudioBackend::durationChanged, this,
-        [this](std::optional<std::chrono::milliseconds> duration) { m_duration.add(duration); });
+        [this](std::optional<std::chrono::milliseconds> duration) { emit durationChanged(duration); });
     connect(backend, &AudioBackend::positionChanged, this, [this](std::chrono::milliseconds position) {
         m_lastPosition = position;
-        m_position.add(position);
+        emit positionChanged(position);
     });
     connect(backend, &AudioBackend::errorOccurred, this,
         [](const QString &message) { Console::line(QStringLiteral("Audio player error: ") + message); });
@@ -92,13 +92,11 @@ QCoro::Task<void> WindowsAudioPlayer::setVolume(double volume)
 QCoro::Task<void> WindowsAudioPlayer::dispose()
 {
     stopPositionTimer();
-    m_playing.close();
-    m_position.close();
-    m_duration.close();
     // Released at once: Qt's player and its pipeline go now, not with the application.
     if (m_audioPlayer) {
         m_audioPlayer->disconnect(this);
         m_audioPlayer.reset();
+        emit ended();
     }
     co_return;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 // The audio player over the platform's back end (the name is kept on every platform).
-// Turns the back end's events into the three streams and adds a position heartbeat: every
+// Passes the back end's events on as its signals and adds a position heartbeat: every
 // 100 ms while playing, the last reported position is repeated, so a progress slider
 // moves smoothly even when the back end reports positions rarely.
 class WindowsAudioPlayer : public AudioPlayerInterface {
@@ -18,13 +18,6 @@ public:
     // Takes the back end over; it is released by dispose() or with this object.
     explicit WindowsAudioPlayer(std::unique_ptr<AudioBackend> backend, QObject *parent = nullptr);
     ~WindowsAudioPlayer() override;
-
-    BroadcastStream<bool> playingStream() const override { return m_playing.stream(); }
-    BroadcastStream<std::chrono::milliseconds> positionStream() const override { return m_position.stream(); }
-    BroadcastStream<std::optional<std::chrono::milliseconds>> durationStream() const override
-    {
-        return m_duration.stream();
-    }
 
     QCoro::Task<void> setUrl(QUrl source) override;
     QCoro::Task<void> play() override;
@@ -44,9 +37,6 @@ private:
     // The back end, or AudioPlayerError once disposed.
     AudioBackend &backend(const char *request) const;
 
-    StreamController<bool> m_playing;
-    StreamController<std::chrono::milliseconds> m_position;
-    StreamController<std::optional<std::chrono::milliseconds>> m_duration;
     std::unique_ptr<AudioBackend> m_audioPlayer;
     bool m_isPlaying = false;
     std::chrono::milliseconds m_lastPosition { 0 };

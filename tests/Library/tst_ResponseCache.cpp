@@ -249,46 +249,40 @@ private slots:
         QCOMPARE(m_rig->console.lines().last(), QStringLiteral("No cached data available"));
     }
 
-    void htmlWith200IsCachedAndLaterFailsToDecode()
-    {
-        serve("/student/exam/history", "<!DOCTYPE html><html><body>Login</body></html>");
-
-        QVERIFY(!awaitTask(m_rig->client().authGet("/student/exam/history")).isValid());
-        QCOMPARE(m_rig->console.lines(),
-            (QStringList { "Response cached successfully for /student/exam/history",
-                "Response is not valid JSON (likely HTML error page)" }));
-
-        m_rig->connectivity.types = { ConnectionType::None };
-        m_rig->console.clear();
-        QVERIFY(!awaitTask(m_rig->client().authGet("/student/exam/history")).isValid());
-        QCOMPARE(m_rig->console.lines().size(), 1);
-        QVERIFY(m_rig->console.lines().first().startsWith("Cached JSON decode error: "));
-    }
-
-    void badJsonIsCachedAndReported_data()
+    // A 200 answer that is no JSON object or list (a captive portal's page, a bare value, a
+    // cut-off body) is reported and not stored: offline, the last good answer still comes back.
+    void onlyGoodAnswersReplaceTheCachedOne_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("line");
+        const QString notJson = QStringLiteral("Response is not valid JSON (likely HTML error page)");
+        QTest::newRow("portal page") << QByteArray("<!DOCTYPE html><html><body>Login</body></html>")
+                                     << notJson;
+        QTest::newRow("bare true") << QByteArray(
+            "true") << "Response not cached for /student/exam/average-scores: neither an object nor a list";
+        QTest::newRow("unquoted word") << QByteArray("success") << notJson;
+        QTest::newRow("empty") << QByteArray() << notJson;
         QTest::newRow("cut object") << QByteArray("{\"status\":\"succ") << "JSON decode error: ";
         QTest::newRow("two objects") << QByteArray("{}{}") << "JSON decode error: ";
-        QTest::newRow("unquoted word")
-            << QByteArray("success") << "Response is not valid JSON (likely HTML error page)";
         QTest::newRow("number then text") << QByteArray("42 ok") << "JSON decode error: ";
-        QTest::newRow("empty") << QByteArray() << "Response is not valid JSON (likely HTML error page)";
     }
 
-    void badJsonIsCachedAndReported()
+    void onlyGoodAnswersReplaceTheCachedOne()
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, line);
+        const QByteArray good = R"({"status":"success","data":[{"average":71.5}]})";
+        serve("/student/exam/average-scores", good);
+        QCOMPARE(awaitTask(m_rig->client().authGet("/student/exam/average-scores")), json(good));
         serve("/student/exam/average-scores", body);
+        m_rig->console.clear();
 
-        QVERIFY(!awaitTask(m_rig->client().authGet("/student/exam/average-scores")).isValid());
+        awaitTask(m_rig->client().authGet("/student/exam/average-scores"));
+        QCOMPARE(m_rig->console.lines().size(), 1);
+        QVERIFY2(m_rig->console.lines().first().startsWith(line), qPrintable(m_rig->console.lines().first()));
 
-        QCOMPARE(m_rig->console.lines().size(), 2);
-        QCOMPARE(m_rig->console.lines().first(),
-            QStringLiteral("Response cached successfully for /student/exam/average-scores"));
-        QVERIFY2(m_rig->console.lines().last().startsWith(line), qPrintable(m_rig->console.lines().last()));
+        m_rig->connectivity.types = { ConnectionType::None };
+        QCOMPARE(awaitTask(m_rig->client().authGet("/student/exam/average-scores")), json(good));
     }
 
     void otherStatusLeavesTheCacheAsItWas_data()
@@ -422,6 +416,7 @@ private slots:
 
     // An answer still on its way across a sign-out and another sign-in belongs to the
     // account that asked: it is filed under neither, and never shown to the next one.
+    // (Its "account changed" guard is the one that holds when no connection is dropped.)
     void answerInFlightAcrossAccountsIsNotCached()
     {
         ScriptedResponse slow = ScriptedResponse::json(R"({"data":{"name":"Ada"}})");
@@ -434,8 +429,10 @@ private slots:
         awaitTask(RestClient::logout());
         awaitTask(RestClient::storeUser("bea@example.org", "42", "tok-bea-91", "student"));
         awaitTask(std::move(running));
-        QVERIFY(m_rig->console.lines().contains("Response not cached for /student/my-profile: the signed-in "
-                                                "account changed while it was on its way"));
+        // Sign-out drops the school's connections, which may cut the answer off; either way it
+        // is filed under nobody.
+        QVERIFY2(!m_rig->console.has("Response cached successfully"),
+            qPrintable(m_rig->console.lines().join(u'\n')));
 
         m_rig->connectivity.types = { ConnectionType::None };
         QVERIFY(!awaitTask(m_rig->client().authGet("/student/my-profile")).isValid());
@@ -463,7 +460,7 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("pieceSize");
         QTest::newRow("dripping, 2 KB in 64-byte pieces") << 2048 << 64;
-        QTest::newRow("50 MB at once") << 50 * 1024 * 1024 << 0;
+        QTest::newRow("7 MB at once, under the cap") << 7 * 1024 * 1024 << 0;
     }
 
     void slowAndLargeAnswersAreCachedWhole()

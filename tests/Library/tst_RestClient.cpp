@@ -8,6 +8,7 @@
 #include "Library/JsonText.h"
 #include "Library/NetworkAccess.h"
 #include "Library/Notices.h"
+#include "Library/ReplyLimit.h"
 #include "Library/RestClient.h"
 
 #include <QCoroTask>
@@ -452,15 +453,65 @@ private slots:
         QCOMPARE(result.value("data").toList().size(), 3);
     }
 
-    void fiftyMegabyteAnswerIsDecoded()
+    // A school answer is held in memory whole, so it has a cap: past it the request fails
+    // like a transport error, whether the length was announced or the body just kept coming.
+    void answersPastTheCapFailLikeTransportErrors_data()
     {
-        const QByteArray big = "[\"" + QByteArray(50 * 1024 * 1024, 'x') + "\"]";
-        m_rig->respond("/student/feedback", ScriptedResponse::json(big));
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<bool>("fails");
+        const int cap = int(ReplyLimit::schoolAnswer);
+        QTest::newRow("7 MB, announced") << 7 * 1024 * 1024 << false << false;
+        QTest::newRow("just past the cap, announced") << cap << false << true;
+        QTest::newRow("just past the cap, chunked") << cap << true << true;
+    }
 
-        const QVariantList result = run(*m_rig, authPostOp()).toList();
+    void answersPastTheCapFailLikeTransportErrors()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, chunked);
+        QFETCH(bool, fails);
+        ScriptedResponse big = ScriptedResponse::json("[\"" + QByteArray(size, 'x') + "\"]");
+        big.chunked = chunked;
+        m_rig->respond("/student/feedback", big);
 
-        QCOMPARE(result.size(), 1);
-        QCOMPARE(result.first().toString().size(), 50 * 1024 * 1024);
+        const std::optional<QString> failure = failureOf(*m_rig, authPostOp());
+
+        QCOMPARE(failure.has_value(), fails);
+        QCOMPARE(m_rig->console.has("School answer stopped: larger than"), fails);
+    }
+
+    // A client with a deadline fails like a transport error when the whole answer is not in
+    // by then, even though bytes keep arriving within the inactivity limit.
+    void aDeadlineBoundsTheWholeExchange()
+    {
+        ScriptedResponse dripping = ScriptedResponse::json(R"({"status":"success","data":[1,2,3]})");
+        dripping.pieceSize = 2;
+        dripping.pieceInterval = 40ms;
+        m_rig->respond("/student/feedback", dripping);
+        const RestClient bounded = m_rig->client().withDeadline(150ms);
+
+        QVERIFY_THROWS_EXCEPTION(RestError, awaitTask(bounded.authPost("/student/feedback", {})));
+        QVERIFY(m_rig->console.has("School answer stopped: no complete answer within 150 ms"));
+    }
+
+    // Nothing of one account rides along with the next: sign-out drops the school's cookies.
+    void signOutForgetsTheSchoolsCookies()
+    {
+        ScriptedResponse signedIn = ScriptedResponse::json(R"({"status":"success"})");
+        signedIn.headers << qMakePair(QByteArray("Set-Cookie"), QByteArray("session=ada-7; Path=/"));
+        m_rig->respond("/sign-in", signedIn);
+        m_rig->respond("/student/feedback", ScriptedResponse::json(R"({"status":"success"})"));
+        run(*m_rig, guestPostOp());
+        run(*m_rig, authPostOp());
+        QCOMPARE(
+            m_rig->requestsTo("/student/feedback").value(0).header("Cookie"), QByteArray("session=ada-7"));
+
+        awaitTask(RestClient::logout());
+        run(*m_rig, authPostOp());
+
+        QCOMPARE(m_rig->requestsTo("/student/feedback").size(), 2);
+        QVERIFY(!m_rig->requestsTo("/student/feedback").value(1).hasHeader("Cookie"));
     }
 
     void currentUserBeforeSignInIsAllNull()

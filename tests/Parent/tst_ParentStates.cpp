@@ -246,7 +246,9 @@ private slots:
 
     void childIdIsOnePathSegment()
     {
-        QCOMPARE(ParentApi::childExamsEndpoint(QStringLiteral("17")), QStringLiteral("/parent/exams/17"));
+        QCOMPARE(ParentApi::childExamsEndpoint(QStringLiteral("17")).value_or(QString()),
+            QStringLiteral("/parent/exams/17"));
+        QVERIFY(!ParentApi::childExamsEndpoint(QStringLiteral("..")));
         ApiTestRig rig;
         const QString encoded = QStringLiteral("/parent/exams/..%2F1%3Fx%3D2%20b");
         rig.respond(encoded, ScriptedResponse::json(R"({"status":"success","data":[]})"));

@@ -12,7 +12,7 @@
 
 using namespace std::chrono_literals;
 
-// The audio player service: the three streams, the heartbeat, call order and disposal,
+// The audio player service: its signals, the heartbeat, call order and disposal,
 // over a fake back end; and once over Qt Multimedia with real files.
 class TestWindowsAudioPlayer : public QObject {
     Q_OBJECT
@@ -35,13 +35,21 @@ private:
         QElapsedTimer clock;
     };
 
+    // Follows a signal of the player as a screen does: queued, with the screen as context.
+    template<typename Signal, typename Slot>
+    static void listen(const AudioPlayerInterface &player, Signal signal, QObject *context, Slot slot)
+    {
+        QObject::connect(&player, signal, context, slot, Qt::QueuedConnection);
+    }
+
     static void follow(const WindowsAudioPlayer &player, QObject *context, Positions &positions)
     {
         positions.clock.start();
-        player.positionStream().listen(context, [&positions](const std::chrono::milliseconds &position) {
-            positions.values << position.count();
-            positions.times << positions.clock.elapsed();
-        });
+        listen(player, &AudioPlayerInterface::positionChanged, context,
+            [&positions](std::chrono::milliseconds position) {
+                positions.values << position.count();
+                positions.times << positions.clock.elapsed();
+            });
     }
 
     // A mono 8 kHz 16-bit WAV of silence.
@@ -70,8 +78,10 @@ private slots:
         Rig rig;
         QObject screen;
         QList<bool> first, second;
-        rig.player->playingStream().listen(&screen, [&first](const bool &playing) { first << playing; });
-        rig.player->playingStream().listen(&screen, [&second](const bool &playing) { second << playing; });
+        listen(*rig.player, &AudioPlayerInterface::playingChanged, &screen,
+            [&first](const bool &playing) { first << playing; });
+        listen(*rig.player, &AudioPlayerInterface::playingChanged, &screen,
+            [&second](const bool &playing) { second << playing; });
         emit rig.backend->playingChanged(true);
         // Not within the call that added the event.
         QVERIFY(first.isEmpty());
@@ -90,11 +100,12 @@ private slots:
         QList<bool> playing;
         QList<qint64> positions;
         QList<std::optional<std::chrono::milliseconds>> durations;
-        rig.player->playingStream().listen(&screen, [&playing](const bool &value) { playing << value; });
-        rig.player->durationStream().listen(&screen,
+        listen(*rig.player, &AudioPlayerInterface::playingChanged, &screen,
+            [&playing](const bool &value) { playing << value; });
+        listen(*rig.player, &AudioPlayerInterface::durationChanged, &screen,
             [&durations](const std::optional<std::chrono::milliseconds> &value) { durations << value; });
-        rig.player->positionStream().listen(
-            &screen, [&positions](const std::chrono::milliseconds &value) { positions << value.count(); });
+        listen(*rig.player, &AudioPlayerInterface::positionChanged, &screen,
+            [&positions](const std::chrono::milliseconds &value) { positions << value.count(); });
         QTRY_VERIFY(!positions.isEmpty()); // the heartbeat goes on with the last position
         QVERIFY(playing.isEmpty());
         QVERIFY(durations.isEmpty());
@@ -112,9 +123,10 @@ private slots:
         Rig rig;
         QObject screen;
         int events = 0;
-        rig.player->playingStream().listen(&screen, [&events](const bool &) { ++events; });
-        rig.player->positionStream().listen(
-            &screen, [&events](const std::chrono::milliseconds &) { ++events; });
+        listen(*rig.player, &AudioPlayerInterface::playingChanged, &screen,
+            [&events](const bool &) { ++events; });
+        listen(*rig.player, &AudioPlayerInterface::positionChanged, &screen,
+            [&events](const std::chrono::milliseconds &) { ++events; });
         QTest::qWait(250);
         QCOMPARE(events, 0);
         QVERIFY(!rig.player->heartbeatRunning());
@@ -154,7 +166,8 @@ private slots:
         Rig rig;
         QObject screen;
         QList<bool> playing;
-        rig.player->playingStream().listen(&screen, [&playing](const bool &value) { playing << value; });
+        listen(*rig.player, &AudioPlayerInterface::playingChanged, &screen,
+            [&playing](const bool &value) { playing << value; });
         Positions positions;
         follow(*rig.player, &screen, positions);
         emit rig.backend->playingChanged(true);
@@ -190,31 +203,21 @@ private slots:
         QCOMPARE(rig.backend->source, second);
     }
 
-    void disposeEndsTheStreamsInOrder()
+    void disposeReleasesTheBackEndAndEnds()
     {
         Rig rig;
-        QObject screen;
-        QStringList ends;
-        rig.player->playingStream().listen(
-            &screen, [](const bool &) {}, [&ends] { ends << "playing"; });
-        rig.player->positionStream().listen(
-            &screen, [](const std::chrono::milliseconds &) {}, [&ends] { ends << "position"; });
-        rig.player->durationStream().listen(
-            &screen, [](const std::optional<std::chrono::milliseconds> &) {},
-            [&ends] { ends << "duration"; });
+        QSignalSpy ended(rig.player.get(), &AudioPlayerInterface::ended);
         emit rig.backend->playingChanged(true);
         QVERIFY(rig.player->heartbeatRunning());
 
         awaitTask(rig.player->dispose());
         QVERIFY(!rig.player->heartbeatRunning());
         QVERIFY(!rig.backend); // released
-        QTRY_COMPARE(ends, (QStringList { "playing", "position", "duration" }));
-        // A listener after the end gets the end at once; requests now fail.
-        bool ended = false;
-        rig.player->playingStream().listen(
-            &screen, [](const bool &) {}, [&ended] { ended = true; });
-        QTRY_VERIFY(ended);
+        QCOMPARE(ended.size(), 1);
+        // Requests now fail; a second disposal ends nothing more.
         QVERIFY_THROWS_EXCEPTION(AudioPlayerError, awaitTask(rig.player->play()));
+        awaitTask(rig.player->dispose());
+        QCOMPARE(ended.size(), 1);
     }
 
     void aDestroyedListenerIsNeverReached()
@@ -222,7 +225,8 @@ private slots:
         Rig rig;
         auto screen = std::make_unique<QObject>();
         int events = 0;
-        rig.player->playingStream().listen(screen.get(), [&events](const bool &) { ++events; });
+        listen(*rig.player, &AudioPlayerInterface::playingChanged, screen.get(),
+            [&events](const bool &) { ++events; });
         emit rig.backend->playingChanged(true); // queued for the screen
         screen.reset();
         QTest::qWait(250);
@@ -266,14 +270,15 @@ private slots:
         QList<bool> playing;
         QList<qint64> durations;
         QList<qint64> positions;
-        player.playingStream().listen(&screen, [&playing](const bool &value) { playing << value; });
-        player.durationStream().listen(
-            &screen, [&durations](const std::optional<std::chrono::milliseconds> &value) {
+        listen(player, &AudioPlayerInterface::playingChanged, &screen,
+            [&playing](const bool &value) { playing << value; });
+        listen(player, &AudioPlayerInterface::durationChanged, &screen,
+            [&durations](const std::optional<std::chrono::milliseconds> &value) {
                 if (value)
                     durations << value->count();
             });
-        player.positionStream().listen(
-            &screen, [&positions](const std::chrono::milliseconds &value) { positions << value.count(); });
+        listen(player, &AudioPlayerInterface::positionChanged, &screen,
+            [&positions](const std::chrono::milliseconds &value) { positions << value.count(); });
 
         auto a = player.setUrl(QUrl::fromLocalFile(longer));
         auto b = player.play();

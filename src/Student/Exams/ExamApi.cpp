@@ -3,47 +3,30 @@
 #include "Library/Console.h"
 #include "Library/JsonText.h"
 #include "Library/RestClient.h"
-#include "Service/Envelope.h"
+#include "Service/SchoolAnswer.h"
 
 namespace ExamApi {
 
 namespace {
 
 // The `data` object of a successful answer, or the failure text.
-ApiResult<QVariantMap> readAnswer(const QVariant &answer)
-{
-    using Result = ApiResult<QVariantMap>;
-    const Envelope envelope = Envelope::read(answer);
-    switch (envelope.kind) {
-    case Envelope::Kind::NoAnswer:
-        return Result::failure(unreachableText());
-    case Envelope::Kind::Malformed:
-        return Result::failure(malformedText());
-    case Envelope::Kind::Refused:
-        return Result::failure(envelope.messageText(QStringLiteral("null")));
-    case Envelope::Kind::Succeeded:
-        break;
-    }
-    const std::optional<QVariantMap> data = envelope.dataObject();
-    if (!data) {
-        Console::line(QStringLiteral("Exam answer without a data object: ")
-            + envelope.dataText(QStringLiteral("null")));
-        return Result::failure(malformedText());
-    }
-    return Result::success(*data);
-}
-
 QCoro::Task<ApiResult<QVariantMap>> post(QString endpoint, FormFields fields)
 {
+    using Result = ApiResult<QVariantMap>;
     const RestClient client;
-    QVariant answer;
-    try {
-        answer = co_await client.authPost(endpoint, fields);
-    } catch (const RestError &error) {
-        Console::line(endpoint + QStringLiteral(" failed: ") + error.message());
-        co_return ApiResult<QVariantMap>::failure(unreachableText());
-    }
-    co_return readAnswer(answer);
+    QCoro::Task<QVariant> call = client.authPost(endpoint, fields);
+    const std::optional<QVariant> answer = co_await answerOrNothing(std::move(call), endpoint);
+    const AnswerRule<QVariantMap> rule { unreachableText(), malformedText(),
+        Refusal::withMessage<QVariantMap>(QStringLiteral("null")) };
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        const std::optional<QVariantMap> data = envelope.dataObject();
+        if (!data) {
+            Console::line(QStringLiteral("Exam answer without a data object: ")
+                + envelope.dataText(QStringLiteral("null")));
+            return Result::failure(malformedText());
+        }
+        return Result::success(*data);
+    });
 }
 
 } // namespace

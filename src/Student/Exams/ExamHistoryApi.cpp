@@ -2,10 +2,9 @@
 
 #include "Library/Console.h"
 #include "Library/JsonText.h"
+#include "Library/PathSegment.h"
 #include "Library/RestClient.h"
-#include "Service/Envelope.h"
-
-#include <QUrl>
+#include "Service/SchoolAnswer.h"
 
 namespace ExamHistoryApi {
 namespace {
@@ -39,54 +38,46 @@ template<typename Record> ApiResult<QList<Record>> recordsOf(const Envelope &env
 
 } // namespace
 
-QString historyEndpoint(const QString &tutorialId)
+std::optional<QString> historyEndpoint(const QString &tutorialId)
 {
     const QString base = QStringLiteral("/student/exam/history");
     if (tutorialId.isEmpty())
         return base;
-    return base + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(tutorialId));
+    const std::optional<QString> segment = PathSegment::of(tutorialId);
+    if (!segment)
+        return std::nullopt;
+    return base + u'/' + *segment;
 }
 
 QCoro::Task<ApiResult<QList<ExamHistoryRecord>>> examList(QString tutorialId)
 {
-    using Result = ApiResult<QList<ExamHistoryRecord>>;
+    using Records = QList<ExamHistoryRecord>;
+    const std::optional<QString> endpoint = historyEndpoint(tutorialId);
+    if (!endpoint)
+        co_return ApiResult<Records>::failure(
+            QStringLiteral("No exam history for the id \"%1\"").arg(tutorialId));
     const RestClient client;
-    const QString endpoint = historyEndpoint(tutorialId);
-    const QVariant answer = co_await client.authGet(endpoint);
-    const Envelope envelope = Envelope::read(answer);
-    switch (envelope.kind) {
-    case Envelope::Kind::NoAnswer:
-        co_return Result::failure(noAnswer);
-    case Envelope::Kind::Malformed:
-        co_return Result::failure(notAnEnvelope);
-    case Envelope::Kind::Refused:
-        RestClient::error(envelope.dataText(QStringLiteral("null")));
-        co_return Result::success({});
-    case Envelope::Kind::Succeeded:
-        break;
-    }
-    co_return recordsOf<ExamHistoryRecord>(envelope, QStringLiteral("Exam history"));
+    const QVariant answer = co_await client.authGet(*endpoint);
+    const AnswerRule<Records> rule { noAnswer, notAnEnvelope,
+        Refusal::withData<Records>(QStringLiteral("null")) };
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        return recordsOf<ExamHistoryRecord>(envelope, QStringLiteral("Exam history"));
+    });
 }
 
 QCoro::Task<ApiResult<QList<SubjectAverage>>> averageScores()
 {
-    using Result = ApiResult<QList<SubjectAverage>>;
+    using Records = QList<SubjectAverage>;
     const RestClient client;
-    const QString endpoint = QStringLiteral("/student/exam/average-scores");
-    const QVariant answer = co_await client.authGet(endpoint);
-    const Envelope envelope = Envelope::read(answer);
-    switch (envelope.kind) {
-    case Envelope::Kind::NoAnswer:
-        co_return Result::success({});
-    case Envelope::Kind::Malformed:
-        co_return Result::failure(notAnEnvelope);
-    case Envelope::Kind::Refused:
-        RestClient::error(envelope.dataText(QStringLiteral("null")));
-        co_return Result::success({});
-    case Envelope::Kind::Succeeded:
-        break;
-    }
-    co_return recordsOf<SubjectAverage>(envelope, QStringLiteral("Average scores"));
+    const QVariant answer = co_await client.authGet(QStringLiteral("/student/exam/average-scores"));
+    // The report shows no answer as no subjects, without a word.
+    if (Envelope::read(answer).kind == Envelope::Kind::NoAnswer)
+        co_return ApiResult<Records>::success({});
+    const AnswerRule<Records> rule { noAnswer, notAnEnvelope,
+        Refusal::withData<Records>(QStringLiteral("null")) };
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        return recordsOf<SubjectAverage>(envelope, QStringLiteral("Average scores"));
+    });
 }
 
 } // namespace ExamHistoryApi

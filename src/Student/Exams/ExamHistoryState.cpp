@@ -2,6 +2,7 @@
 
 #include "Library/DateText.h"
 #include "Library/JsonText.h"
+#include "Library/RefusalNotice.h"
 #include "Student/Exams/ExamHistoryApi.h"
 
 #include <QAreaSeries>
@@ -80,7 +81,7 @@ bool ExamHistoryState::empty() const
 
 void ExamHistoryState::getExamList()
 {
-    m_exams->run(ExamHistoryApi::examList(tutorialIdText()), answerValue);
+    m_exams->run(noticingRefusal(ExamHistoryApi::examList(tutorialIdText())), answerValue);
 }
 
 void ExamHistoryState::takeAnswer()

@@ -1,5 +1,6 @@
 #include "ExamReportState.h"
 
+#include "Library/RefusalNotice.h"
 #include "Service/Analytics.h"
 #include "Student/Exams/ExamHistoryApi.h"
 
@@ -76,7 +77,7 @@ void ExamReportState::open()
         m_animationValue = 1.0;
         emit geometryChanged();
     }
-    m_scores->run(ExamHistoryApi::averageScores(), answerValue);
+    m_scores->run(noticingRefusal(ExamHistoryApi::averageScores()), answerValue);
 }
 
 bool ExamReportState::empty() const

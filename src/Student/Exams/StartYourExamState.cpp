@@ -1,5 +1,6 @@
 #include "StartYourExamState.h"
 
+#include "Library/Detach.h"
 #include "Library/JsonText.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
@@ -75,7 +76,7 @@ void StartYourExamState::setCreating(bool creating)
 
 void StartYourExamState::createExam()
 {
-    create();
+    detach(create(), QStringLiteral("Exam creation"));
 }
 
 QCoro::Task<bool> StartYourExamState::create()

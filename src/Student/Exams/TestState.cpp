@@ -1,5 +1,6 @@
 #include "TestState.h"
 
+#include "Library/Detach.h"
 #include "Library/FormFields.h"
 #include "Library/JsonText.h"
 #include "Library/LoaderOverlay.h"
@@ -147,7 +148,7 @@ void TestState::setSubmitting(bool submitting)
 
 void TestState::submitForResults()
 {
-    examComplete();
+    detach(examComplete(), QStringLiteral("Exam submission"));
 }
 
 QCoro::Task<bool> TestState::examComplete()

@@ -2,6 +2,9 @@
 
 #include "Library/JsonText.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -31,6 +34,16 @@ QString nameField(const QVariantMap &record)
 
 } // namespace
 
+int Course::progressOf(qint64 exams, qint64 tutorials)
+{
+    if (tutorials == 0)
+        return 0;
+    // In floating point, so that no count from the server overflows, then clamped to int.
+    const double percent = std::trunc(double(exams) * 100.0 / double(tutorials));
+    return int(std::clamp(
+        percent, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
 Course Course::fromSubjectRecord(const QVariant &record)
 {
     if (record.typeId() != QMetaType::QVariantMap)
@@ -41,8 +54,8 @@ Course Course::fromSubjectRecord(const QVariant &record)
     const QString name = nameField(map);
     const qint64 tutorials = integerField(map, QStringLiteral("tutorial_count"));
     const qint64 exams = integerField(map, QStringLiteral("exam_count"));
-    // Truncated towards zero and not capped: 15 exams over 10 tutorials are 150 %.
-    const int progress = tutorials == 0 ? 0 : int(exams * 100 / tutorials);
+    // Not capped: 15 exams over 10 tutorials are 150 %.
+    const int progress = progressOf(exams, tutorials);
     const QString subtitle = QStringLiteral("Tutorial %1 | Exam %2").arg(tutorials).arg(exams);
     return Course(name, subtitle, progress, id);
 }

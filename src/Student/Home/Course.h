@@ -24,6 +24,8 @@ public:
     // "Unknown Course", missing counts read 0. Throws std::runtime_error on a value of the
     // wrong type, which fails the whole list.
     static Course fromSubjectRecord(const QVariant &record);
+    // exams * 100 / tutorials truncated towards zero, 0 for no tutorials, within int.
+    static int progressOf(qint64 exams, qint64 tutorials);
 
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }

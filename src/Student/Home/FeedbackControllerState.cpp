@@ -1,6 +1,7 @@
 #include "FeedbackControllerState.h"
 
 #include "Library/Console.h"
+#include "Library/Detach.h"
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
@@ -24,7 +25,7 @@ void FeedbackControllerState::setFeedback(const QString &feedback)
 
 void FeedbackControllerState::submitFeedback()
 {
-    send();
+    detach(send(), QStringLiteral("Feedback"));
 }
 
 QCoro::Task<bool> FeedbackControllerState::send()
@@ -42,17 +43,15 @@ QCoro::Task<bool> FeedbackControllerState::send()
         co_return false;
     }
     QPointer<FeedbackControllerState> self(this);
-    QVariant answer;
-    try {
-        // Sent as typed: a field of blanks counts as feedback.
-        const QString feedback = m_feedback;
-        const QString tutorialId = JsonText::of(m_record.value(QStringLiteral("id")));
-        answer = co_await StudentApi::sendFeedback(feedback, tutorialId);
-    } catch (const RestError &error) {
-        Console::line(QStringLiteral("Feedback not sent: ") + error.message());
+    // Sent as typed: a field of blanks counts as feedback.
+    const QString feedback = m_feedback;
+    const QString tutorialId = JsonText::of(m_record.value(QStringLiteral("id")));
+    const ApiResult<QVariant> answer = co_await StudentApi::sendFeedback(feedback, tutorialId);
+    if (!answer.ok()) {
+        Console::line(QStringLiteral("Feedback not sent: ") + answer.error());
         co_return false;
     }
-    Console::line(JsonText::of(answer));
+    Console::line(JsonText::of(answer.value()));
     if (!self || self->m_closing)
         co_return true;
     self->m_closing = true;

@@ -3,7 +3,7 @@
 #include "Library/Console.h"
 #include "Library/JsonText.h"
 #include "Library/RestClient.h"
-#include "Service/Envelope.h"
+#include "Service/SchoolAnswer.h"
 
 namespace StudentApi {
 
@@ -13,27 +13,22 @@ QCoro::Task<ApiResult<QList<Course>>> subjectList()
     const RestClient client;
     const QVariant answer = co_await client.authGet(QStringLiteral("/student/subject-list"));
     Console::line(QStringLiteral("API Response: ") + JsonText::of(answer));
-    const Envelope envelope = Envelope::read(answer);
-    switch (envelope.kind) {
-    case Envelope::Kind::NoAnswer:
-        co_return Result::failure(
-            QStringLiteral("Unable to connect to server. Please check your internet connection."));
-    case Envelope::Kind::Malformed:
-        co_return Result::failure(QStringLiteral("Invalid response format received from server"));
-    case Envelope::Kind::Refused:
-        co_return Result::failure(envelope.dataText(QStringLiteral("Unknown error occurred")));
-    case Envelope::Kind::Succeeded:
-        break;
-    }
-    QList<Course> courses;
-    try {
-        for (const QVariant &record : envelope.dataList().value_or(QVariantList()))
-            courses << Course::fromSubjectRecord(record);
-    } catch (const std::exception &error) {
-        Console::line(QStringLiteral("Error in getSubjectList: ") + QString::fromUtf8(error.what()));
-        co_return Result::failure(QStringLiteral("Failed to load subjects. Please try again."));
-    }
-    co_return Result::success(courses);
+    const AnswerRule<QList<Course>> rule {
+        QStringLiteral("Unable to connect to server. Please check your internet connection."),
+        QStringLiteral("Invalid response format received from server"),
+        Refusal::withData<QList<Course>>(QStringLiteral("Unknown error occurred"))
+    };
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        QList<Course> courses;
+        try {
+            for (const QVariant &record : envelope.dataList().value_or(QVariantList()))
+                courses << Course::fromSubjectRecord(record);
+        } catch (const std::exception &error) {
+            Console::line(QStringLiteral("Error in getSubjectList: ") + QString::fromUtf8(error.what()));
+            return Result::failure(QStringLiteral("Failed to load subjects. Please try again."));
+        }
+        return Result::success(courses);
+    });
 }
 
 QCoro::Task<ApiResult<QVariantMap>> myProfile()
@@ -48,12 +43,17 @@ QCoro::Task<ApiResult<QVariantMap>> myProfile()
     co_return Result::success(records.constFirst().toMap());
 }
 
-QCoro::Task<QVariant> sendFeedback(QString feedback, QString tutorialId)
+QCoro::Task<ApiResult<QVariant>> sendFeedback(QString feedback, QString tutorialId)
 {
     const FormFields fields { { QStringLiteral("feedback"), feedback },
         { QStringLiteral("tutorial_id"), tutorialId } };
     const RestClient client;
-    co_return co_await client.authPost(QStringLiteral("/student/feedback"), fields);
+    QCoro::Task<QVariant> call = client.authPost(QStringLiteral("/student/feedback"), fields);
+    const std::optional<QVariant> answer
+        = co_await answerOrNothing(std::move(call), QStringLiteral("Feedback"));
+    if (!answer)
+        co_return ApiResult<QVariant>::failure(QStringLiteral("The server could not be reached"));
+    co_return ApiResult<QVariant>::success(*answer);
 }
 
 } // namespace StudentApi

@@ -19,8 +19,8 @@ QCoro::Task<ApiResult<QList<Course>>> subjectList();
 QCoro::Task<ApiResult<QVariantMap>> myProfile();
 
 // POST "/student/feedback" with the text as typed and the record's id in text form.
-// Succeeds with the decoded answer (null on a non-200), whatever it says; throws
-// RestError when the server could not be reached.
-QCoro::Task<QVariant> sendFeedback(QString feedback, QString tutorialId);
+// Succeeds with the decoded answer (null on a non-200), whatever it says; fails when the
+// server could not be reached.
+QCoro::Task<ApiResult<QVariant>> sendFeedback(QString feedback, QString tutorialId);
 
 } // namespace StudentApi

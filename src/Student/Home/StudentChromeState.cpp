@@ -1,6 +1,7 @@
 #include "StudentChromeState.h"
 
 #include "Library/Console.h"
+#include "Library/Detach.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
 #include "Service/Analytics.h"
@@ -109,7 +110,7 @@ void StudentChromeState::probe(Fetch *fetch)
 
 void StudentChromeState::signOut()
 {
-    logout();
+    detach(logout(), QStringLiteral("Sign-out"));
 }
 
 QCoro::Task<bool> StudentChromeState::logout()
@@ -117,12 +118,12 @@ QCoro::Task<bool> StudentChromeState::logout()
     QPointer<StudentChromeState> self(this);
     try {
         // Posted while the credentials are still there, so it names the student.
-        Analytics analytics;
+        Analytics analytics(signOutEventDeadline);
         co_await analytics.logEvent(QStringLiteral("logout"));
     } catch (const RestError &error) {
-        Console::line(
-            QStringLiteral("Sign-out stopped, the logout event could not be sent: ") + error.message());
-        co_return false;
+        // The student asked to leave: on a shared computer, staying signed in because the
+        // server could not be told would leave the account open to the next person.
+        Console::line(QStringLiteral("The logout event could not be sent: ") + error.message());
     }
     co_await RestClient::logout();
     // The whole stack goes, so that no screen below keeps playing or fetching.

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+
 // The app-bar controls shared by the student screens: the connectivity icon, the device
 // status sheet, the profile button and sign-out. Each screen that carries them has its own
 // instance; `form` picks the looks and texts of the screen's family (plain sheets with a
@@ -59,11 +61,11 @@ public:
     // Confirmed sign-out, started from QML.
     Q_INVOKABLE void signOut();
 
-    // Posts the "logout" event, removes the stored credentials and shows a new sign-in
-    // screen in place of the whole stack. A transport failure of the event stops it before
-    // the credentials are touched, so an offline student stays signed in where they were.
-    // Completes with whether the credentials were removed.
+    // Posts the "logout" event (waiting at most signOutEventDeadline), removes the stored
+    // credentials whatever became of the event and shows a new sign-in screen in place of the
+    // whole stack. Completes with whether the credentials were removed.
     QCoro::Task<bool> logout();
+    static constexpr std::chrono::milliseconds signOutEventDeadline { 3000 };
 
 signals:
     void formChanged();

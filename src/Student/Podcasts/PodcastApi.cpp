@@ -2,7 +2,7 @@
 
 #include "Library/JsonText.h"
 #include "Library/RestClient.h"
-#include "Service/Envelope.h"
+#include "Service/SchoolAnswer.h"
 
 #include <stdexcept>
 
@@ -40,8 +40,8 @@ Course courseOf(const QVariant &record)
         reject(QStringLiteral("\"name\" is not text: %1").arg(JsonText::of(name)));
     const qint64 episodes = integerField(map, QStringLiteral("tutorial_count"));
     const qint64 exams = integerField(map, QStringLiteral("exam_count"));
-    // Truncated towards zero and not capped; the podcast card does not show it.
-    const int progress = episodes == 0 ? 0 : int(exams * 100 / episodes);
+    // The podcast card does not show it.
+    const int progress = Course::progressOf(exams, episodes);
     return Course(name.toString(), QStringLiteral("Podcast %1 Episodes").arg(episodes), progress, id);
 }
 
@@ -50,28 +50,21 @@ QCoro::Task<ApiResult<QList<Course>>> podcastList()
     using Result = ApiResult<QList<Course>>;
     const RestClient client;
     const QVariant answer = co_await client.authGet(QStringLiteral("/student/podcast-list"));
-    const Envelope envelope = Envelope::read(answer);
-    switch (envelope.kind) {
-    case Envelope::Kind::NoAnswer:
-        co_return Result::failure(noAnswer);
-    case Envelope::Kind::Malformed:
-        co_return Result::failure(notAnEnvelope);
-    case Envelope::Kind::Refused:
-        co_return Result::failure(envelope.dataText(QStringLiteral("Unknown error occurred")));
-    case Envelope::Kind::Succeeded:
-        break;
-    }
-    const QVariantList records = envelope.dataList().value_or(QVariantList());
-    if (records.isEmpty())
-        co_return Result::failure(QStringLiteral("No podcast subjects yet"));
-    QList<Course> courses;
-    try {
-        for (const QVariant &record : records)
-            courses << courseOf(record);
-    } catch (const std::exception &error) {
-        co_return Result::failure(QString::fromUtf8(error.what()));
-    }
-    co_return Result::success(courses);
+    const AnswerRule<QList<Course>> rule { noAnswer, notAnEnvelope,
+        Refusal::withData<QList<Course>>(QStringLiteral("Unknown error occurred")) };
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        const QVariantList records = envelope.dataList().value_or(QVariantList());
+        if (records.isEmpty())
+            return Result::failure(QStringLiteral("No podcast subjects yet"));
+        QList<Course> courses;
+        try {
+            for (const QVariant &record : records)
+                courses << courseOf(record);
+        } catch (const std::exception &error) {
+            return Result::failure(QString::fromUtf8(error.what()));
+        }
+        return Result::success(courses);
+    });
 }
 
 QCoro::Task<ApiResult<Episodes>> episodes(qint64 subjectId)
@@ -80,31 +73,27 @@ QCoro::Task<ApiResult<Episodes>> episodes(qint64 subjectId)
     const RestClient client;
     const QString endpoint = QStringLiteral("/student/podcasts/information/") + QString::number(subjectId);
     const QVariant answer = co_await client.authGet(endpoint);
-    const Envelope envelope = Envelope::read(answer);
-    switch (envelope.kind) {
-    case Envelope::Kind::NoAnswer:
-        co_return Result::failure(noAnswer);
-    case Envelope::Kind::Malformed:
-        co_return Result::failure(notAnEnvelope);
-    case Envelope::Kind::Refused:
-        co_return Result::success(Episodes { {}, envelope.dataText(QStringLiteral("null")) });
-    case Envelope::Kind::Succeeded:
-        break;
-    }
-    const std::optional<QVariantList> records = envelope.dataList();
-    if (!records)
-        co_return Result::failure(
-            QStringLiteral("The episode list is not a list: %1").arg(JsonText::of(envelope.data)));
-    for (const QVariant &record : *records) {
-        if (record.typeId() != QMetaType::QVariantMap)
-            co_return Result::failure(
-                QStringLiteral("An episode is not an object: %1").arg(JsonText::of(record)));
-        const QVariant title = record.toMap().value(QStringLiteral("title"));
-        if (title.typeId() != QMetaType::QString)
-            co_return Result::failure(
-                QStringLiteral("An episode's \"title\" is not text: %1").arg(JsonText::of(title)));
-    }
-    co_return Result::success(Episodes { *records, std::nullopt });
+    // A refusal is an answer of its own: the screen shows its data as the notice.
+    const AnswerRule<Episodes> rule { noAnswer, notAnEnvelope,
+        [](const Envelope &envelope) {
+            return Result::success(Episodes { {}, envelope.dataText(QStringLiteral("null")) });
+        } };
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        const std::optional<QVariantList> records = envelope.dataList();
+        if (!records)
+            return Result::failure(
+                QStringLiteral("The episode list is not a list: %1").arg(JsonText::of(envelope.data)));
+        for (const QVariant &record : *records) {
+            if (record.typeId() != QMetaType::QVariantMap)
+                return Result::failure(
+                    QStringLiteral("An episode is not an object: %1").arg(JsonText::of(record)));
+            const QVariant title = record.toMap().value(QStringLiteral("title"));
+            if (title.typeId() != QMetaType::QString)
+                return Result::failure(
+                    QStringLiteral("An episode's \"title\" is not text: %1").arg(JsonText::of(title)));
+        }
+        return Result::success(Episodes { *records, std::nullopt });
+    });
 }
 
 } // namespace PodcastApi

@@ -110,7 +110,7 @@ Page {
                     RoundedImage {
                         Layout.preferredWidth: 60
                         Layout.preferredHeight: 60
-                        source: typeof panelBox.episode.video_cover_image === "string" ? panelBox.episode.video_cover_image : ""
+                        source: RecordAddress.web(panelBox.episode.video_cover_image)
                     }
 
                     ColumnLayout {
@@ -328,7 +328,7 @@ Page {
 
                         RoundedImage {
                             anchors.fill: parent
-                            source: typeof row.modelData.video_cover_image === "string" ? row.modelData.video_cover_image : ""
+                            source: RecordAddress.web(row.modelData.video_cover_image)
                         }
                     }
 

@@ -6,6 +6,7 @@
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
+#include "Library/WebUrl.h"
 #include "Service/Analytics.h"
 #include "Student/Podcasts/PodcastApi.h"
 
@@ -33,10 +34,11 @@ PodcastSubjectState::PodcastSubjectState(QObject *parent) : QObject(parent), m_e
 
 PodcastSubjectState::~PodcastSubjectState()
 {
-    for (StreamSubscription &subscription : m_subscriptions)
-        subscription.cancel();
-    if (m_audioPlayer)
+    if (m_audioPlayer) {
+        // Nothing of the player reaches this object any more, also not what disposal sends.
+        m_audioPlayer->disconnect(this);
         detach(release(m_audioPlayer), QStringLiteral("Releasing the audio player"));
+    }
 }
 
 void PodcastSubjectState::setCourse(const Course &course)
@@ -64,20 +66,27 @@ void PodcastSubjectState::start()
     if (factory) {
         m_audioPlayer = factory->createAudioPlayer();
         detach(m_audioPlayer->setVolume(1.0), QStringLiteral("setVolume"));
-        m_subscriptions << m_audioPlayer->playingStream().listen(this, [this](const bool &playing) {
-            m_isPlaying = playing;
-            emit playerChanged();
-        });
-        m_subscriptions << m_audioPlayer->positionStream().listen(
-            this, [this](const std::chrono::milliseconds &position) {
+        connect(
+            m_audioPlayer, &AudioPlayerInterface::playingChanged, this,
+            [this](bool playing) {
+                m_isPlaying = playing;
+                emit playerChanged();
+            },
+            Qt::QueuedConnection);
+        connect(
+            m_audioPlayer, &AudioPlayerInterface::positionChanged, this,
+            [this](std::chrono::milliseconds position) {
                 m_position = int(position.count());
                 emit playerChanged();
-            });
-        m_subscriptions << m_audioPlayer->durationStream().listen(
-            this, [this](const std::optional<std::chrono::milliseconds> &duration) {
+            },
+            Qt::QueuedConnection);
+        connect(
+            m_audioPlayer, &AudioPlayerInterface::durationChanged, this,
+            [this](std::optional<std::chrono::milliseconds> duration) {
                 m_duration = duration ? int(duration->count()) : 0;
                 emit playerChanged();
-            });
+            },
+            Qt::QueuedConnection);
     } else {
         Console::line(QStringLiteral("No audio player is available: episodes cannot play"));
     }
@@ -148,7 +157,8 @@ QCoro::Task<void> PodcastSubjectState::playAudio(QString url)
 {
     const QPointer<PodcastSubjectState> self(this);
     const int ticket = ++m_playTicket;
-    if (const QUrl remote(url); !remote.isValid() || remote.isRelative()) {
+    const QUrl remote = WebUrl::fromRecord(url);
+    if (!remote.isValid()) {
         Console::line(QStringLiteral("The episode has no audio to play: ") + url);
         co_return;
     }
@@ -157,7 +167,7 @@ QCoro::Task<void> PodcastSubjectState::playAudio(QString url)
     if (!self || ticket != self->m_playTicket)
         co_return;
     if (online) {
-        self->changeAudio(QUrl(url));
+        self->changeAudio(remote);
         self->storeInBackground(url);
         co_return;
     }

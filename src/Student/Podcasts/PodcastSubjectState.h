@@ -1,5 +1,4 @@
 #pragma once
-#include "Library/BroadcastStream.h"
 #include "Library/Fetch.h"
 #include "Service/ApiResult.h"
 #include "Service/AudioPlayerFactory.h"
@@ -132,7 +131,6 @@ private:
     Course m_course;
     QPointer<AudioPlayerFactory> m_audioPlayers;
     QPointer<AudioPlayerInterface> m_audioPlayer;
-    QList<StreamSubscription> m_subscriptions;
     Fetch *m_episodes;
     bool m_started = false;
     int m_selectedIndex = -1;

@@ -1,19 +1,11 @@
 #include "TutorMessageModel.h"
 
+#include "Library/WebUrl.h"
 #include "MathRenderer.h"
 #include "TutorMarkdown.h"
 
 #include <QUrl>
 #include <QVariantMap>
-
-namespace {
-bool isWebAddress(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
-} // namespace
 
 TutorMessageModel::TutorMessageModel(QObject *parent) : QAbstractListModel(parent)
 {
@@ -77,7 +69,8 @@ QVariant TutorMessageModel::data(const QModelIndex &index, int role) const
     case HasImageRole:
         return message.imageUrl.has_value();
     case ImageSourceRole:
-        return message.imageUrl && isWebAddress(*message.imageUrl) ? *message.imageUrl : QString();
+        return message.imageUrl ? WebUrl::fromRecord(*message.imageUrl).toString(QUrl::FullyEncoded)
+                                : QString();
     default:
         return {};
     }

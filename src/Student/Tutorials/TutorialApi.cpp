@@ -3,7 +3,7 @@
 #include "Library/Console.h"
 #include "Library/JsonText.h"
 #include "Library/RestClient.h"
-#include "Service/Envelope.h"
+#include "Service/SchoolAnswer.h"
 
 namespace TutorialApi {
 
@@ -13,30 +13,28 @@ QCoro::Task<ApiResult<TutorialList>> tutorials(qint64 subjectId)
     const RestClient client;
     const QString endpoint = QStringLiteral("/student/tutorials/") + QString::number(subjectId);
     const QVariant answer = co_await client.authGet(endpoint);
-    const Envelope envelope = Envelope::read(answer);
-    TutorialList list;
-    switch (envelope.kind) {
-    case Envelope::Kind::NoAnswer:
-        co_return Result::failure(QStringLiteral("No answer from the server"));
-    case Envelope::Kind::Malformed:
-        co_return Result::failure(QStringLiteral("The server's answer could not be read"));
-    case Envelope::Kind::Refused:
-        list.refused = true;
-        list.refusal = JsonText::of(envelope.data);
-        co_return Result::success(list);
-    case Envelope::Kind::Succeeded:
-        break;
-    }
-    const auto records = envelope.dataList();
-    if (!records)
-        co_return Result::failure(QStringLiteral("The server's answer holds no list of tutorials"));
-    for (const QVariant &record : *records) {
-        if (record.typeId() == QMetaType::QVariantMap)
-            list.records << record;
-        else
-            Console::line(QStringLiteral("Tutorial record skipped, not an object: ") + JsonText::of(record));
-    }
-    co_return Result::success(list);
+    // A refusal is an answer of its own: the screen shows its data as the notice.
+    const AnswerRule<TutorialList> rule { QStringLiteral("No answer from the server"),
+        QStringLiteral("The server's answer could not be read"), [](const Envelope &envelope) {
+            TutorialList refused;
+            refused.refused = true;
+            refused.refusal = JsonText::of(envelope.data);
+            return Result::success(refused);
+        } };
+    co_return readAnswer(answer, rule, [](const Envelope &envelope) {
+        const auto records = envelope.dataList();
+        if (!records)
+            return Result::failure(QStringLiteral("The server's answer holds no list of tutorials"));
+        TutorialList list;
+        for (const QVariant &record : *records) {
+            if (record.typeId() == QMetaType::QVariantMap)
+                list.records << record;
+            else
+                Console::line(
+                    QStringLiteral("Tutorial record skipped, not an object: ") + JsonText::of(record));
+        }
+        return Result::success(list);
+    });
 }
 
 bool hasExam(const QVariantMap &record)

@@ -80,7 +80,7 @@ FocusScope {
                 Image {
                     anchors.fill: parent
                     anchors.margins: thumb.border.width
-                    source: typeof card.record.video_cover_image === "string" && /^https?:/i.test(card.record.video_cover_image) ? card.record.video_cover_image : ""
+                    source: RecordAddress.web(card.record.video_cover_image)
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     sourceSize.width: 160

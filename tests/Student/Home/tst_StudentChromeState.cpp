@@ -104,7 +104,8 @@ private slots:
         QTest::addColumn<bool>("signedOut");
 
         QTest::newRow("online: credentials go, sign-in replaces the stack") << true << true;
-        QTest::newRow("offline: the student stays signed in, on the screen") << false << false;
+        // The student asked to leave: an unreachable server does not keep the account open.
+        QTest::newRow("offline: signed out all the same") << false << true;
     }
 
     void signOut()
@@ -126,8 +127,9 @@ private slots:
         QCOMPARE(!user.token.has_value(), signedOut);
         QCOMPARE(!user.email.has_value(), signedOut);
         QCOMPARE(replaced.size(), signedOut ? 1 : 0);
-        if (signedOut) {
+        if (signedOut)
             QCOMPARE(Navigator::screenName(replaced.first().first().toUrl()), QStringLiteral("SignIn"));
+        if (reachable) {
             const QList<RecordedRequest> events
                 = server.requestsTo(QStringLiteral("/crm/api/student/activity/add"));
             QCOMPARE(events.size(), 1);

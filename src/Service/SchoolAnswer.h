@@ -1,0 +1,79 @@
+#pragma once
+#include "ApiResult.h"
+#include "Envelope.h"
+
+#include "Library/Console.h"
+#include "Library/RestClient.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// How one call of the school's API turns what came back into its result: the failure
+// texts of the ends before any envelope, and what a refusal becomes.
+template<typename T> struct AnswerRule {
+    // No decoded answer (a status other than 200, nothing cached) or no answer at all (the
+    // server could not be reached).
+    QString noAnswer;
+    // A decoded answer that is not an envelope.
+    QString malformed;
+    // The result of a refusal: see Refusal below for the usual ones; a call may also make
+    // a value of it.
+    std::function<ApiResult<T>(const Envelope &)> refused;
+};
+
+// The usual refusal rules: a refusal result with the text form of `data` or `message`.
+namespace Refusal {
+template<typename T> std::function<ApiResult<T>(const Envelope &)> withData(QString fallback)
+{
+    return
+        [fallback](const Envelope &envelope) { return ApiResult<T>::refusal(envelope.dataText(fallback)); };
+}
+template<typename T> std::function<ApiResult<T>(const Envelope &)> withMessage(QString fallback)
+{
+    return [fallback](
+               const Envelope &envelope) { return ApiResult<T>::refusal(envelope.messageText(fallback)); };
+}
+} // namespace Refusal
+
+// Reads `answer` by `rule`; a succeeded envelope goes to `onSuccess` (Envelope -> ApiResult<T>).
+template<typename T, typename OnSuccess>
+ApiResult<T> readAnswer(const QVariant &answer, const AnswerRule<T> &rule, OnSuccess onSuccess)
+{
+    const Envelope envelope = Envelope::read(answer);
+    switch (envelope.kind) {
+    case Envelope::Kind::NoAnswer:
+        return ApiResult<T>::failure(rule.noAnswer);
+    case Envelope::Kind::Malformed:
+        return ApiResult<T>::failure(rule.malformed);
+    case Envelope::Kind::Refused:
+        return rule.refused(envelope);
+    case Envelope::Kind::Succeeded:
+        break;
+    }
+    return onSuccess(envelope);
+}
+
+// The same for the answer of a call that may not have come at all (answerOrNothing).
+template<typename T, typename OnSuccess>
+ApiResult<T> readAnswer(const std::optional<QVariant> &answer, const AnswerRule<T> &rule, OnSuccess onSuccess)
+{
+    if (!answer)
+        return ApiResult<T>::failure(rule.noAnswer);
+    return readAnswer(*answer, rule, std::move(onSuccess));
+}
+
+// The decoded answer of a RestClient call that throws RestError on a transport failure
+// (guestPost, guestGet, authPost), or nullopt after printing "<what> failed: <reason>".
+// The call is made by the caller and handed over, so its client outlives the wait.
+inline QCoro::Task<std::optional<QVariant>> answerOrNothing(QCoro::Task<QVariant> call, QString what)
+{
+    try {
+        co_return co_await std::move(call);
+    } catch (const RestError &error) {
+        Console::line(what + QStringLiteral(" failed: ") + error.message());
+    }
+    co_return std::nullopt;
+}
