@@ -1,6 +1,7 @@
-"""The tutorials of a subject as a student uses them: play a video, full screen and
-back, save a long one offline while its progress shows, open both documents, and play
-the saved copy offline after a restart."""
+"""The tutorials of a subject as a student uses them, with the mouse at the window's
+default size: play a video from its card and from the picture, full screen and back, save
+a long one offline while its progress shows, open both documents, and play the saved copy
+offline after a restart. The keyboard's way through the player is a test of its own."""
 
 import os
 
@@ -26,21 +27,23 @@ class TutorialsEndToEnd(EndToEndTest):
             app.wait_until_shows("Video player", "Start your Exam", "Video options")
             app.wait_for_description("Video player", "Paused")
             self.assertTrue(self.server.received("GET", "/media/videos/lesson-101.mp4"))
-            # The large play button in the middle of the picture plays it; the picture
-            # then has the keys: Space pauses and plays again.
+            # The current card's play button plays it and then offers to pause it.
+            app.press("Play video")
+            app.wait_for_description("Video player", "Playing")
+            app.wait_until_shows("Pause video")
+            app.press("Pause video")
+            app.wait_for_description("Video player", "Paused")
+            app.wait_until_shows("Play video")
+            # The large play button in the middle of the picture plays it.
             app.press("Video player")
             app.wait_for_description("Video player", "Playing")
-            app.key("space")
-            app.wait_for_description("Video player", "Paused")
-            app.key("space")
-            app.wait_for_description("Video player", "Playing")
 
-            # F goes full screen (the list and the exam bar go), Esc comes back; the same
-            # player goes on all along.
-            app.key("f")
+            # The bar's full-screen button (the list and the exam bar go) and its exit
+            # button; the same player goes on all along.
+            app.press("Full screen")
             wait_for("the full-screen page", lambda: not app.shows_now("Start your Exam"))
             self.assertTrue(app.shows("Video player"))
-            app.key("Escape")
+            app.press("Exit full screen")
             app.wait_until_shows("Start your Exam", "Linear Equations")
             self.assertFalse("TypeError" in app.console())
 
@@ -96,6 +99,28 @@ class TutorialsEndToEnd(EndToEndTest):
             app.wait_until_shows("Video player")
             app.wait_for_description("Video player", "Paused")
             self.assertEqual(self.server.received("GET", LONG_VIDEO), videos)
+
+    def test_the_player_from_the_keyboard(self):
+        with self.student("keyboard") as app:
+            self.open_maths(app)
+            app.press("Linear Equations")
+            app.wait_for_description("Video player", "Paused")
+            # The picture has the keys once clicked: Space plays and pauses.
+            app.press("Video player")
+            app.wait_for_description("Video player", "Playing")
+            app.key("space")
+            app.wait_for_description("Video player", "Paused")
+            # Right seeks 10 s at a time and stops at the end of the 4-second video.
+            app.key("Right", "Right")
+            app.wait_until_shows("00:04 / 00:04")
+            self.assertFalse(app.shows("00:10"), "a seek went past the end")
+            app.key("Left")
+            app.wait_until_shows("00:00 / 00:04")
+            # F goes full screen, Esc comes back.
+            app.key("f")
+            wait_for("the full-screen page", lambda: not app.shows_now("Start your Exam"))
+            app.key("Escape")
+            app.wait_until_shows("Start your Exam", "Linear Equations")
 
 
 if __name__ == "__main__":
