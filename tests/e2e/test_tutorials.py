@@ -4,6 +4,7 @@ a long one offline while its progress shows, open both documents, and play the s
 offline after a restart. The keyboard's way through the player is a test of its own."""
 
 import os
+import subprocess
 
 from harness import EndToEndTest, main, wait_for
 
@@ -11,6 +12,20 @@ LONG_VIDEO = "/throttled/videos/lesson-104-long.mp4"
 
 
 class TutorialsEndToEnd(EndToEndTest):
+    @staticmethod
+    def press_card(app, name):
+        """Clicks the tutorial card named `name`, first turning the wheel over the list
+        while the card reaches below the window (the player leaves room for three cards)."""
+        import pyatspi
+        window = app.accessible.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        for _ in range(10):
+            box = app.settled(name)
+            if box.y + box.height <= window.y + window.height:
+                break
+            subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(window.y + window.height - 60),
+                            "click", "5"], check=True)
+        app.press(name)
+
     def open_maths(self, app):
         app.wait_until_shows("Mathematics")
         app.press("Mathematics")
@@ -49,7 +64,7 @@ class TutorialsEndToEnd(EndToEndTest):
 
             # The long video, saved offline on the slow route: the card shows the save's
             # progress until the notice comes; then the sheet offers to delete it.
-            app.press("Working with Fractions")
+            self.press_card(app, "Working with Fractions")
             # No exam bar for this one; its player is ready once it has read the slow route.
             wait_for("the long video to be current", lambda: not app.shows_now("Start your Exam"))
             wait_for("the long video's stream", lambda: self.server.received("GET", LONG_VIDEO))
@@ -95,7 +110,7 @@ class TutorialsEndToEnd(EndToEndTest):
         with self.app("student") as app:
             self.open_maths(app)
             videos = self.server.received("GET", LONG_VIDEO)
-            app.press("Working with Fractions")
+            self.press_card(app, "Working with Fractions")
             app.wait_until_shows("Video player")
             app.wait_for_description("Video player", "Paused")
             self.assertEqual(self.server.received("GET", LONG_VIDEO), videos)

@@ -45,8 +45,15 @@ Page {
         subject.activated()
         subject.loadTutorials()
     }
-    onWidthChanged: resized.restart()
-    onHeightChanged: resized.restart()
+    Connections {
+        target: page.Window.window
+        function onWidthChanged() {
+            resized.restart()
+        }
+        function onHeightChanged() {
+            resized.restart()
+        }
+    }
 
     // A window being dragged to a new size draws many times; it asks once it settles.
     Timer {

@@ -166,6 +166,7 @@ FocusScope {
             }
 
             AppBarButton {
+                id: cardPlayPause
                 objectName: "cardPlayPause"
                 visible: card.controlsPlayer
                 implicitWidth: 40
@@ -181,7 +182,7 @@ FocusScope {
                     height: 32
                     radius: 16
                     color: "#F3E5F5"
-                    border.width: parent.visualFocus ? 2 : 0
+                    border.width: cardPlayPause.visualFocus ? 2 : 0
                     border.color: StyleConfig.amber
                 }
                 onClicked: card.playPausePressed()

@@ -20,6 +20,9 @@ TutorialPlayer::TutorialPlayer(const QUrl &source, QObject *parent)
             || status == QMediaPlayer::EndOfMedia;
         if (loaded && !m_prepared) {
             m_prepared = true;
+            // A stopped player draws nothing; paused at the start it shows the first frame.
+            if (m_player->playbackState() == QMediaPlayer::StoppedState)
+                m_player->pause();
             emit preparedChanged();
         }
         emit bufferingChanged();

@@ -35,6 +35,7 @@ private slots:
         ApiTestRig rig;
         rig.respond(
             QStringLiteral("/student/activity/add"), ScriptedResponse::json(R"({"status":"success"})"));
+        rig.server.respond(QStringLiteral("/media/1.mp3"), ScriptedResponse::html("ID3"));
         rig.respond(QStringLiteral("/student/podcasts/information/11"),
             ScriptedResponse::json(QStringLiteral(R"({"status":"success","data":[{"id":501,"title":"Plants",)"
                                                   R"("audio_url":"%1"}]})")
