@@ -1,6 +1,7 @@
+#include "TestVideo.h"
+
 #include "Student/Tutorials/TutorialPlayer.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -32,13 +33,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
-        m_video = m_folder.filePath(QStringLiteral("lesson.mp4"));
-        // Four seconds of a test picture, a key frame every five frames so that seeks land close.
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"),
-            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x90:rate=10:duration=4", "-c:v",
-                "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g", "5", "-f", "mp4", m_video });
-        QVERIFY2(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0, ffmpeg.readAllStandardError());
+        QString error;
+        m_video = makeTestVideo(m_folder.path(), &error);
+        QVERIFY2(!m_video.isEmpty(), qPrintable(error));
     }
 
     void readyVideoShowsItsFirstFrame()
