@@ -4,7 +4,9 @@ a long one offline while its progress shows, open both documents, and play the s
 offline after a restart. The keyboard's way through the player is a test of its own."""
 
 import os
+import re
 import subprocess
+import time
 
 from harness import EndToEndTest, main, wait_for
 
@@ -13,17 +15,32 @@ LONG_VIDEO = "/throttled/videos/lesson-104-long.mp4"
 
 class TutorialsEndToEnd(EndToEndTest):
     @staticmethod
+    def shown_time(app):
+        """The control bar's position and length in seconds, or None when not shown."""
+        for name in app.names():
+            time_text = re.fullmatch(r"(\d\d):(\d\d) / (\d\d):(\d\d)", name)
+            if time_text:
+                minutes, seconds, length_minutes, length_seconds = map(int, time_text.groups())
+                return minutes * 60 + seconds, length_minutes * 60 + length_seconds
+        return None
+
+    @staticmethod
     def press_card(app, name):
         """Clicks the tutorial card named `name`, first turning the wheel over the list
-        while the card reaches below the window (the player leaves room for three cards)."""
+        while the card is not drawn whole inside the window (the player leaves room for
+        about three cards)."""
         import pyatspi
         window = app.accessible.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        for _ in range(10):
-            box = app.settled(name)
-            if box.y + box.height <= window.y + window.height:
-                break
-            subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(window.y + window.height - 60),
-                            "click", "5"], check=True)
+        wheel_at = app.settled("Linear Equations")
+        for _ in range(12):
+            card = app._showing(name)
+            if card is not None:
+                box = app._extents(card)
+                if box.y + box.height <= window.y + window.height:
+                    break
+            subprocess.run(["xdotool", "mousemove", str(wheel_at.x + wheel_at.width // 2),
+                            str(window.y + window.height - 60), "click", "5"], check=True)
+            time.sleep(0.3)
         app.press(name)
 
     def open_maths(self, app):
@@ -125,9 +142,12 @@ class TutorialsEndToEnd(EndToEndTest):
             app.wait_for_description("Video player", "Playing")
             app.key("space")
             app.wait_for_description("Video player", "Paused")
-            # Right seeks 10 s at a time and stops at the end of the 4-second video.
+            # Right seeks 10 s at a time and stops at the end of the 4-second video (the
+            # back end may stand on the last frame, a little before the end).
             app.key("Right", "Right")
-            app.wait_until_shows("00:04 / 00:04")
+            wait_for("the end of the video (it shows %s)" % (self.shown_time(app),),
+                     lambda: self.shown_time(app) is not None
+                     and 0 < self.shown_time(app)[1] - 1 <= self.shown_time(app)[0] <= self.shown_time(app)[1])
             self.assertFalse(app.shows("00:10"), "a seek went past the end")
             app.key("Left")
             app.wait_until_shows("00:00 / 00:04")

@@ -118,6 +118,8 @@ Item {
                 text: bar.controls ? bar.controls.formatDuration(bar.player ? bar.player.position : 0) + " / " + bar.controls.formatDuration(bar.player ? bar.player.duration : 0) : ""
                 color: "white"
                 font.pixelSize: bar.fullScreen ? 14 : 12
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
 
             Item {
