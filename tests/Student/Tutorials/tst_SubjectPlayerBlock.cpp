@@ -1,14 +1,13 @@
 #include "ApiTestRig.h"
+#include "SubjectScreen.h"
 #include "TestQml.h"
 #include "TestVideo.h"
 
 #include "Library/FileCache.h"
-#include "Student/Home/Course.h"
 #include "Student/Tutorials/SubjectState.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,10 +37,7 @@ private slots:
                     .arg(url)
                     .toUtf8()));
         QQmlApplicationEngine engine;
-        engine.rootContext()->setContextProperty(
-            QStringLiteral("testCourse"), QVariant::fromValue(Course(QStringLiteral("Maths"), {}, 0, 5)));
-        QQuickWindow *window = TestQml::show(
-            engine, QStringLiteral("Student/Tutorials/Subject"), QStringLiteral("course: testCourse"));
+        QQuickWindow *window = showSubjectScreen(engine);
         QVERIFY(window);
         SubjectState *subject = nullptr;
         QTRY_VERIFY((subject = TestQml::stateOf<SubjectState>(window)));

@@ -1,12 +1,11 @@
 #include "ApiTestRig.h"
+#include "SubjectScreen.h"
 #include "TestQml.h"
 
 #include "Library/Navigator.h"
-#include "Student/Home/Course.h"
 #include "Student/Tutorials/SubjectState.h"
 
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQmlExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -32,10 +31,7 @@ private slots:
             { refused, refused,
                 ScriptedResponse::json(R"({"status":"success","data":[{"id":7,"title":"Fractions"}]})") });
         QQmlApplicationEngine engine;
-        engine.rootContext()->setContextProperty(
-            QStringLiteral("testCourse"), QVariant::fromValue(Course(QStringLiteral("Maths"), {}, 0, 5)));
-        QQuickWindow *window = TestQml::show(
-            engine, QStringLiteral("Student/Tutorials/Subject"), QStringLiteral("course: testCourse"));
+        QQuickWindow *window = showSubjectScreen(engine);
         QVERIFY(window);
         QQuickItem *empty = nullptr;
         QTRY_VERIFY((empty = TestQml::named(window, QStringLiteral("listEmpty"))) && empty->isVisible());
