@@ -1,10 +1,26 @@
 """Podcasts end to end: the real app against the demo school server, driven with the
-mouse and keyboard and read back through the accessibility tree."""
+mouse at the window's default size (and, in a test of its own, the player with the
+keyboard) and read back through the accessibility tree."""
+
+import re
 
 from harness import EndToEndTest, main, wait_for
 
 
 class PodcastsEndToEnd(EndToEndTest):
+    @staticmethod
+    def times(app):
+        """The player panel's position and length, as shown ("00:07", "00:15")."""
+        shown = [name for name in app.names() if re.fullmatch(r"\d\d:\d\d", name)]
+        return shown if len(shown) == 2 else ["?", "!"]
+
+    def open_science_talks(self, app):
+        app.wait_until_shows("Podcasts")
+        app.press("Podcasts")
+        app.wait_until_shows("Science Talks", "History Stories", "Podcast 2 Episodes")
+        app.press("Science Talks")
+        app.wait_until_shows("How Plants Make Food", "Why the Sky Is Blue", "Start your Exam")
+
     def test_an_episode_plays_by_itself_and_again_offline(self):
         with self.student() as app:
             app.wait_until_shows("Podcasts")
@@ -23,6 +39,16 @@ class PodcastsEndToEnd(EndToEndTest):
             app.wait_until_shows("Pause")
             # Stored for offline play in the background.
             app.wait_until_shows("Available offline")
+
+            # Paused, then +10 s until the end, which it does not pass.
+            app.press("Pause")
+            app.wait_until_shows("Play")
+            for _ in range(3):
+                app.press("Forward 10 seconds")
+            wait_for("the position to stop at the end (it shows %s)" % self.times(app),
+                     lambda: self.times(app)[0] == self.times(app)[1])
+            app.press("Back 10 seconds")
+            wait_for("the position to go back", lambda: self.times(app)[0] < self.times(app)[1])
 
             app.press("Start your Exam")
             # The exam set-up opens over the episode (the covered screen is not read: it may
@@ -45,6 +71,21 @@ class PodcastsEndToEnd(EndToEndTest):
             app.wait_until_shows("How Plants Make Food", "Available offline")
             app.wait_until_shows("00:02", timeout=40)
             self.assertEqual(self.server.received("GET", "/media/audio/episode-501.mp3"), downloads)
+
+    def test_the_player_from_the_keyboard(self):
+        with self.student("keyboard") as app:
+            self.open_science_talks(app)
+            app.wait_until_shows("00:01", "Pause", timeout=40)
+            # Space pauses; Right skips 10 s at a time and stops at the end; Left goes back.
+            app.key("space")
+            app.wait_until_shows("Play")
+            app.key("Right", "Right", "Right")
+            wait_for("the position to stop at the end (it shows %s)" % self.times(app),
+                     lambda: self.times(app)[0] == self.times(app)[1])
+            app.key("Left")
+            wait_for("the position to go back", lambda: self.times(app)[0] < self.times(app)[1])
+            app.key("space")
+            app.wait_until_shows("Pause")
 
 
 if __name__ == "__main__":

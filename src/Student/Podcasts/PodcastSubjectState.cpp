@@ -8,6 +8,7 @@
 #include "Library/RestClient.h"
 #include "Library/WebUrl.h"
 #include "Service/Analytics.h"
+#include "Service/MediaSeek.h"
 #include "Student/Podcasts/PodcastApi.h"
 
 namespace {
@@ -254,7 +255,8 @@ void PodcastSubjectState::togglePlay()
 void PodcastSubjectState::skip(int deltaMs)
 {
     if (m_audioPlayer)
-        detach(m_audioPlayer->seek(std::chrono::milliseconds(qint64(m_position) + deltaMs)),
+        detach(m_audioPlayer->seek(
+                   std::chrono::milliseconds(MediaSeek::within(qint64(m_position) + deltaMs, m_duration))),
             QStringLiteral("seek"));
 }
 

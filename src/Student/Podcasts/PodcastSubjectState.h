@@ -82,7 +82,7 @@ public:
     void changeAudio(const QUrl &source);
 
     Q_INVOKABLE void togglePlay();
-    // Relative to the position shown, not clamped: 10 s back or forward.
+    // Relative to the position shown, kept within the episode: 10 s back or forward.
     void skip(int deltaMs);
     Q_INVOKABLE void skipBack() { skip(-skipMs); }
     Q_INVOKABLE void skipForward() { skip(skipMs); }

@@ -5,6 +5,8 @@ import Kestrune
 
 // The player's control bar: the seek bar, then play/pause, the time, the volume with
 // its mute button and slider, and the full-screen button (exit on the full-screen page).
+// Its buttons are no taller than their icons need, so that the bar keeps to the foot of
+// the picture in the windowed view.
 Item {
     id: bar
     required property SubjectState subject
@@ -13,10 +15,11 @@ Item {
     readonly property TutorialPlayer player: subject ? subject.player : null
     readonly property VideoControls controls: subject ? subject.controls : null
     readonly property real margin: fullScreen ? 20 : 16
+    readonly property real verticalMargin: fullScreen ? 16 : 6
 
     signal fullScreenPressed
 
-    implicitHeight: column.implicitHeight + 2 * margin
+    implicitHeight: column.implicitHeight + 2 * verticalMargin
 
     Rectangle {
         anchors.fill: parent
@@ -39,7 +42,10 @@ Item {
     ColumnLayout {
         id: column
         anchors.fill: parent
-        anchors.margins: bar.margin
+        anchors.leftMargin: bar.margin
+        anchors.rightMargin: bar.margin
+        anchors.topMargin: bar.verticalMargin
+        anchors.bottomMargin: bar.verticalMargin
         spacing: bar.fullScreen ? 12 : 8
 
         // Played part red, buffered part translucent white, the rest faint; a press or
@@ -97,6 +103,8 @@ Item {
                 tip: bar.player && bar.player.playing ? qsTr("Pause") : qsTr("Play")
                 focusPolicy: Qt.NoFocus
                 iconSize: bar.fullScreen ? 32 : 28
+                implicitWidth: iconSize + 8
+                implicitHeight: iconSize + 8
                 onClicked: if (bar.player)
                     bar.player.togglePlay()
             }
@@ -110,6 +118,8 @@ Item {
                 text: bar.controls ? bar.controls.formatDuration(bar.player ? bar.player.position : 0) + " / " + bar.controls.formatDuration(bar.player ? bar.player.duration : 0) : ""
                 color: "white"
                 font.pixelSize: bar.fullScreen ? 14 : 12
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
 
             Item {
@@ -122,6 +132,8 @@ Item {
                 tip: !bar.controls || bar.controls.volume > 0 ? qsTr("Mute") : qsTr("Unmute")
                 focusPolicy: Qt.NoFocus
                 iconSize: bar.fullScreen ? 28 : 24
+                implicitWidth: iconSize + 8
+                implicitHeight: iconSize + 8
                 onClicked: if (bar.controls)
                     bar.controls.toggleMute()
             }
@@ -130,6 +142,7 @@ Item {
                 id: volumeSlider
                 objectName: "volumeSlider"
                 Layout.preferredWidth: bar.fullScreen ? 100 : 60
+                implicitHeight: 24
                 from: 0
                 to: 1
                 value: bar.controls ? bar.controls.volume : 1
@@ -170,6 +183,8 @@ Item {
                 tip: bar.fullScreen ? qsTr("Exit full screen") : qsTr("Full screen")
                 focusPolicy: Qt.NoFocus
                 iconSize: bar.fullScreen ? 28 : 24
+                implicitWidth: iconSize + 8
+                implicitHeight: iconSize + 8
                 onClicked: bar.fullScreenPressed()
             }
         }

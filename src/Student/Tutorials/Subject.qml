@@ -34,11 +34,33 @@ Page {
     SubjectState {
         id: subject
         course: page.course
+        shown: page.active
         onNoticeRequested: (title, text) => notice.show(title, text)
     }
 
+    // Each drawing of the screen asks for the list while none is held (after a refusal or
+    // a failure): the first one, the return from a screen on top, and a new window size.
     Component.onCompleted: subject.loadTutorials()
-    StackView.onActivated: subject.activated()
+    StackView.onActivated: {
+        subject.activated()
+        subject.loadTutorials()
+    }
+    Connections {
+        target: page.Window.window
+        function onWidthChanged() {
+            resized.restart()
+        }
+        function onHeightChanged() {
+            resized.restart()
+        }
+    }
+
+    // A window being dragged to a new size draws many times; it asks once it settles.
+    Timer {
+        id: resized
+        interval: 250
+        onTriggered: subject.loadTutorials()
+    }
 
     Connections {
         target: subject
@@ -71,6 +93,7 @@ Page {
 
             // The player block: a black box with a soft shadow, the exam bar under it.
             ColumnLayout {
+                id: playerBlock
                 visible: subject.videoLoaded
                 Layout.fillWidth: true
                 Layout.bottomMargin: 16
@@ -80,7 +103,9 @@ Page {
                     id: windowed
                     objectName: "windowedVideo"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: page.windowHeight * 0.3
+                    // A 16:9 block as wide as the page, but no taller than 45% of the window,
+                    // so that the list keeps room under it.
+                    Layout.preferredHeight: Math.min(scroller.availableWidth * 9 / 16, page.windowHeight * 0.45)
                     subject: subject
                     Component.onCompleted: subject.videoSurface = output
                     onFullScreenPressed: subject.toggleFullScreen()
@@ -129,7 +154,8 @@ Page {
             Item {
                 id: listArea
                 Layout.fillWidth: true
-                Layout.preferredHeight: subject.videoLoaded ? page.windowHeight * 0.57 : page.windowHeight - 88
+                // Under the player, the rest of the page (room for two cards at least).
+                Layout.preferredHeight: subject.videoLoaded ? Math.max(scroller.availableHeight - playerBlock.implicitHeight - playerBlock.Layout.bottomMargin, 220) : page.windowHeight - 88
 
                 CubeGridSpinner {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -198,12 +224,15 @@ Page {
                         record: tutorial
                         current: isCurrent
                         cached: saved
+                        playerReady: subject.player !== null && subject.player.prepared
+                        playing: subject.player !== null && subject.player.playing
                         saveProgress: DownloadManager.progress[videoUrl]
                         onTapped: {
                             ListView.view.currentIndex = index
                             subject.handleVideoTap(index)
                         }
                         onOptionsPressed: subject.videoOption(index)
+                        onPlayPausePressed: subject.player.togglePlay()
                     }
                 }
             }

@@ -106,6 +106,14 @@ void SubjectState::setVideoSurface(QObject *surface)
     emit videoSurfaceChanged();
 }
 
+void SubjectState::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    emit shownChanged();
+}
+
 QString SubjectState::sheetTitle() const
 {
     if (!m_currentTutorial)
@@ -116,6 +124,8 @@ QString SubjectState::sheetTitle() const
 
 void SubjectState::loadTutorials()
 {
+    if (m_records || m_fetch->pending())
+        return;
     m_fetch->run(getSubjectList(), [](const QVariantList &list) { return QVariant(list); });
 }
 
@@ -461,6 +471,7 @@ void SubjectState::openDocument(bool guide)
 QCoro::Task<void> SubjectState::openDocumentFile(QString url, bool guide)
 {
     const DocumentRow texts = documentRow(guide);
+    const QPointer<SubjectState> self(this);
     QString failure;
     try {
         const QString path = co_await DocumentFiles::createFileOfPdfUrl(url);
@@ -470,6 +481,11 @@ QCoro::Task<void> SubjectState::openDocumentFile(QString url, bool guide)
             + (file.exists() ? QStringLiteral("true") : QStringLiteral("false")));
         Console::line(
             QStringLiteral("File size: ") + QString::number(file.size()) + QStringLiteral(" bytes"));
+        if (!self || !self->m_shown) {
+            // The student has moved on: the viewer would cover another screen.
+            RestClient::success(texts.title + QStringLiteral(" saved: ") + path);
+            co_return;
+        }
         Console::line(QStringLiteral("viewPDF called with URL: ") + path);
         Navigator::instance()->push(QStringLiteral("PDFScreen"), { { QStringLiteral("path"), path } });
         co_return;

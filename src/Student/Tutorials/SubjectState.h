@@ -39,6 +39,8 @@ class SubjectState : public QObject {
     Q_PROPERTY(VideoControls *controls READ controls CONSTANT)
     Q_PROPERTY(bool isFullScreen READ isFullScreen NOTIFY isFullScreenChanged)
     Q_PROPERTY(QObject *videoSurface READ videoSurface WRITE setVideoSurface NOTIFY videoSurfaceChanged)
+    // Whether the screen is the one on top of the stack (true when there is no screen).
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     // The video options sheet.
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetChanged)
     Q_PROPERTY(QString sheetVideoUrl READ sheetVideoUrl NOTIFY sheetChanged)
@@ -64,6 +66,8 @@ public:
     bool isFullScreen() const { return m_isFullScreen; }
     QObject *videoSurface() const { return m_videoSurface; }
     void setVideoSurface(QObject *surface);
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
     bool sheetOpen() const { return m_sheetOpen; }
     QString sheetVideoUrl() const { return m_sheetVideoUrl; }
     QString sheetTitle() const;
@@ -71,7 +75,8 @@ public:
     // The records held for this visit (empty before the list has loaded).
     QVariantList records() const { return m_records.value_or(QVariantList()); }
 
-    // Loads the list into `tutorials` unless it is already held.
+    // The screen is drawn: loads the list into `tutorials` unless it is held already or on
+    // its way, so after a refusal or a failure each drawing asks again.
     Q_INVOKABLE void loadTutorials();
     // The held list at once; else "VIEW_SUBJECT" and the server's list, each record with
     // "isCached". A refusal prints its data and gives an empty list that is not held;
@@ -115,6 +120,7 @@ signals:
     void playerChanged();
     void isFullScreenChanged();
     void videoSurfaceChanged();
+    void shownChanged();
     void sheetChanged();
     // A dialog with a title, a text and "UNDERSTOOD".
     void noticeRequested(const QString &title, const QString &text);
@@ -131,7 +137,9 @@ private:
     void saveOffline();
     void deleteOffline();
     void openDocument(bool guide);
-    static QCoro::Task<void> openDocumentFile(QString url, bool guide);
+    // Downloads the document and opens the viewer over this screen, unless the screen has
+    // been closed or covered by then.
+    QCoro::Task<void> openDocumentFile(QString url, bool guide);
     void onPrepared(TutorialPlayer *player);
 
     Course m_course;
@@ -145,6 +153,7 @@ private:
     VideoControls *m_controls;
     bool m_isFullScreen = false;
     QPointer<QObject> m_videoSurface;
+    bool m_shown = true;
     bool m_resumeAfterExam = false;
     int m_playTicket = 0;
 

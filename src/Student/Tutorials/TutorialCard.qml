@@ -3,21 +3,29 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kestrune
 
-// One tutorial of the list. The current card is light purple with a purple border, a
-// pause mark, the "NOW" badge and its options button; a card whose video is saved
+// One tutorial of the list. The current card is light purple with a purple border, the
+// "NOW" badge, its play/pause buttons and its options button; a card whose video is saved
 // offline has a green border and mark. A save under way shows as a bar along the bottom.
-// A click anywhere on the card, Enter, Space or an assistive tool's press plays the
-// tutorial; the options button is reached with Tab.
+// A click anywhere else on the card, Enter, Space or an assistive tool's press plays the
+// tutorial from its start; the buttons are reached with Tab.
 FocusScope {
     id: card
     property var record: ({})
     property bool current: false
     property bool cached: false
+    // The current card's video is ready in the player: its play/pause buttons act on it.
+    property bool playerReady: false
+    // That player is playing now: the buttons show pause.
+    property bool playing: false
     // Fraction of a running save, -1 while its size is unknown; undefined when none runs.
     property var saveProgress: undefined
 
+    readonly property bool controlsPlayer: current && playerReady
+    readonly property bool showsPause: controlsPlayer && playing
+
     signal tapped
     signal optionsPressed
+    signal playPausePressed
 
     readonly property string title: typeof record.title === "string" ? record.title : ""
     readonly property string subtitle: record.sub_title === undefined || record.sub_title === null ? "null" : String(record.sub_title)
@@ -27,7 +35,7 @@ FocusScope {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: title
-    Accessible.description: (current ? "Now playing. " : "") + (cached ? "Saved offline." : "")
+    Accessible.description: (current ? (showsPause ? "Current tutorial, playing. " : "Current tutorial, paused. ") : "") + (cached ? "Saved offline." : "")
     Keys.onReturnPressed: card.tapped()
     Keys.onEnterPressed: card.tapped()
     Keys.onSpacePressed: card.tapped()
@@ -87,16 +95,25 @@ FocusScope {
                     sourceSize.height: 120
                 }
 
-                Rectangle {
+                // On the current card a play/pause button of the player; elsewhere a mark
+                // of the card's own click, which plays the tutorial.
+                AbstractButton {
+                    objectName: "thumbnailPlayPause"
                     anchors.centerIn: parent
                     width: 28
                     height: 28
-                    radius: 14
-                    color: card.current ? Qt.rgba(0.42, 0.11, 0.6, 0.7) : Qt.rgba(0, 0, 0, 0.5)
+                    enabled: card.controlsPlayer
+                    focusPolicy: Qt.NoFocus
+                    Accessible.ignored: !card.controlsPlayer
+                    Accessible.name: card.showsPause ? qsTr("Pause video") : qsTr("Play video")
+                    onClicked: card.playPausePressed()
 
-                    Icon {
-                        anchors.centerIn: parent
-                        name: card.current ? "pause" : "play_arrow"
+                    background: Rectangle {
+                        radius: 14
+                        color: card.current ? Qt.rgba(0.42, 0.11, 0.6, 0.7) : Qt.rgba(0, 0, 0, 0.5)
+                    }
+                    contentItem: Icon {
+                        name: card.showsPause ? "pause" : "play_arrow"
                         size: 18
                         color: "white"
                     }
@@ -148,19 +165,27 @@ FocusScope {
                 }
             }
 
-            Rectangle {
-                visible: card.current
-                Layout.preferredWidth: 32
-                Layout.preferredHeight: 32
-                radius: 16
-                color: "#F3E5F5"
-
-                Icon {
+            AppBarButton {
+                id: cardPlayPause
+                objectName: "cardPlayPause"
+                visible: card.controlsPlayer
+                implicitWidth: 40
+                implicitHeight: 40
+                iconName: card.showsPause ? "pause_circle_filled" : "play_circle_filled"
+                iconColor: card.purple
+                iconSize: 20
+                tip: card.showsPause ? qsTr("Pause video") : qsTr("Play video")
+                activeFocusOnTab: true
+                background: Rectangle {
                     anchors.centerIn: parent
-                    name: "play_circle_filled"
-                    size: 20
-                    color: card.purple
+                    width: 32
+                    height: 32
+                    radius: 16
+                    color: "#F3E5F5"
+                    border.width: cardPlayPause.visualFocus ? 2 : 0
+                    border.color: StyleConfig.amber
                 }
+                onClicked: card.playPausePressed()
             }
 
             Icon {

@@ -1,11 +1,14 @@
 #include "TutorialPlayer.h"
 
 #include "Library/Console.h"
+#include "Service/MediaSeek.h"
 
 #include <QAudioOutput>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QSize>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 TutorialPlayer::TutorialPlayer(const QUrl &source, QObject *parent)
     : QObject(parent), m_source(source), m_player(new QMediaPlayer(this)), m_audio(new QAudioOutput(this))
@@ -17,6 +20,9 @@ TutorialPlayer::TutorialPlayer(const QUrl &source, QObject *parent)
             || status == QMediaPlayer::EndOfMedia;
         if (loaded && !m_prepared) {
             m_prepared = true;
+            // A stopped player draws nothing; paused at the start it shows the first frame.
+            if (m_player->playbackState() == QMediaPlayer::StoppedState)
+                m_player->pause();
             emit preparedChanged();
         }
         emit bufferingChanged();
@@ -97,8 +103,11 @@ void TutorialPlayer::togglePlay()
 
 void TutorialPlayer::seek(qreal ms)
 {
-    const qint64 end = duration();
-    m_player->setPosition(std::clamp<qint64>(qint64(ms), 0, end > 0 ? end : 0));
+    m_player->setPosition(MediaSeek::within(qint64(ms), duration()));
+    // An ended video is stopped, and a stopped player draws nothing; paused, it shows the
+    // frame where it now stands.
+    if (m_player->playbackState() == QMediaPlayer::StoppedState)
+        m_player->pause();
 }
 
 void TutorialPlayer::setVolume(qreal volume)
@@ -108,5 +117,11 @@ void TutorialPlayer::setVolume(qreal volume)
 
 void TutorialPlayer::setVideoSurface(QObject *surface)
 {
+    // A player that is not playing draws no new frame for a new surface: it gets the one
+    // on screen now, so that the picture does not go black.
+    const QVideoSink *previous = m_player->videoSink();
+    const QVideoFrame shown = previous ? previous->videoFrame() : QVideoFrame();
     m_player->setVideoOutput(surface);
+    if (QVideoSink *sink = m_player->videoSink(); sink && shown.isValid() && !isPlaying())
+        sink->setVideoFrame(shown);
 }

@@ -95,7 +95,7 @@ private slots:
         QTest::keyClick(window, Qt::Key_Right);
         QCOMPARE(backend->requests.constLast(), QStringLiteral("seek 10000"));
         QTest::keyClick(window, Qt::Key_Left);
-        QCOMPARE(backend->requests.constLast(), QStringLiteral("seek -10000"));
+        QCOMPARE(backend->requests.constLast(), QStringLiteral("seek 0"));
         QTest::keyClick(window, Qt::Key_Down);
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(state->selectedIndex(), 1);

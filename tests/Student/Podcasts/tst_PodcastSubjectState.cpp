@@ -242,7 +242,7 @@ private slots:
         emit backend->positionChanged(6000ms);
         QTRY_COMPARE(state->position(), 6000);
         QCOMPARE(state->sliderPosition(), 30000); // the heartbeat does not move a dragged slider
-        QCOMPARE(backend->requests, (QStringList { "seek 15000", "seek -5000" }));
+        QCOMPARE(backend->requests, (QStringList { "seek 15000", "seek 0" })); // never before the start
         state->setDragging(false);
         QCOMPARE(backend->requests.constLast(), QStringLiteral("seek 30000"));
         QCOMPARE(state->sliderPosition(), 30000);
