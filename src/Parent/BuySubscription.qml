@@ -33,10 +33,9 @@ Page {
         onActivated: form.close()
     }
 
-    ScrollView {
+    PageScroller {
         id: scroller
         anchors.fill: parent
-        contentWidth: availableWidth
 
         Column {
             id: column

@@ -49,7 +49,7 @@ Page {
         }
     }
 
-    ScrollView {
+    PageScroller {
         id: scroller
         anchors.fill: parent
         contentWidth: availableWidth
@@ -186,7 +186,7 @@ Page {
                     model: subject.tutorials.status === Fetch.Finished ? subject.cards : null
                     keyNavigationEnabled: true
                     reuseItems: true
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ListScrollBar {}
 
                     delegate: TutorialCard {
                         required property var tutorial
