@@ -177,6 +177,7 @@ Page {
                 // One child, so that the card takes the height of what it shows.
                 Pane {
                     id: card
+                    objectName: "examCard"
                     x: 16
                     y: 16
                     width: parent.width - 32
