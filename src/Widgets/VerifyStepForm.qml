@@ -27,7 +27,7 @@ Page {
     }
 
     Shortcut {
-        sequences: ["Esc", "Alt+Left", StandardKey.Back]
+        sequences: ["Esc", "Alt+Left"]
         enabled: form.StackView.status === StackView.Active
         onActivated: form.backToSignIn()
     }

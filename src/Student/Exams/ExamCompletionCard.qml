@@ -6,7 +6,7 @@ import Kestrune
 // Shown once every question is answered: the hand-in button.
 ColumnLayout {
     id: completionCard
-    required property TestState examState
+    required property TestState testState
     spacing: 14
 
     AnimatedImage {
@@ -15,7 +15,7 @@ ColumnLayout {
         Layout.preferredWidth: 180
         source: "qrc:/assets/Images/exam_complete.gif"
         fillMode: Image.PreserveAspectFit
-        playing: completionCard.examState.completed
+        playing: completionCard.testState.completed
     }
 
     Label {
@@ -47,8 +47,8 @@ ColumnLayout {
                 "radius": 12,
                 "elevation": 2
             })
-        Keys.onReturnPressed: completionCard.examState.submitForResults()
-        Keys.onEnterPressed: completionCard.examState.submitForResults()
-        onClicked: completionCard.examState.submitForResults()
+        Keys.onReturnPressed: completionCard.testState.submitForResults()
+        Keys.onEnterPressed: completionCard.testState.submitForResults()
+        onClicked: completionCard.testState.submitForResults()
     }
 }

@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtCharts
 import Kestrune
 
 // The student's past exams, all or those of one tutorial (`tutorialId`, the empty text for

@@ -8,12 +8,12 @@ import Kestrune
 // earlier (after "Previous") shown as chosen.
 ColumnLayout {
     id: questionCard
-    required property TestState examState
+    required property TestState testState
     spacing: 14
 
     Label {
         objectName: "questionBadge"
-        text: qsTr("Question ") + (questionCard.examState.questionIndex + 1)
+        text: qsTr("Question ") + (questionCard.testState.questionIndex + 1)
         color: "white"
         font.pixelSize: 13
         font.bold: true
@@ -30,7 +30,7 @@ ColumnLayout {
     Label {
         objectName: "questionText"
         Layout.fillWidth: true
-        text: questionCard.examState.questionText
+        text: questionCard.testState.questionText
         textFormat: Text.PlainText
         color: "black"
         font.pixelSize: 17
@@ -41,7 +41,7 @@ ColumnLayout {
 
     Repeater {
         objectName: "choices"
-        model: questionCard.examState.choices
+        model: questionCard.testState.choices
 
         ChoiceButton {
             required property var modelData
@@ -49,8 +49,8 @@ ColumnLayout {
             objectName: "choice" + modelData.letter
             choiceText: modelData.text
             choiceIndex: modelData.choice - 1
-            chosen: questionCard.examState.chosen === modelData.choice
-            onClicked: questionCard.examState.choose(questionCard.examState.questionIndex, modelData.choice)
+            chosen: questionCard.testState.chosen === modelData.choice
+            onClicked: questionCard.testState.choose(questionCard.testState.questionIndex, modelData.choice)
         }
     }
 }

@@ -8,7 +8,7 @@ import Kestrune
 // answered before. Each keeps its own place, so neither moves when the other comes or goes.
 Pane {
     id: stepBar
-    required property TestState examState
+    required property TestState testState
     padding: 8
     Material.background: "white"
     Material.elevation: 0
@@ -28,10 +28,10 @@ Pane {
             ExamStepButton {
                 id: previousButton
                 objectName: "previousQuestion"
-                visible: stepBar.examState.questionIndex > 0
+                visible: stepBar.testState.questionIndex > 0
                 text: qsTr("Previous")
                 iconName: "arrow_back"
-                onActivated: stepBar.examState.previous()
+                onActivated: stepBar.testState.previous()
             }
         }
 
@@ -42,11 +42,11 @@ Pane {
             ExamStepButton {
                 id: nextButton
                 objectName: "nextQuestion"
-                visible: stepBar.examState.canGoNext
+                visible: stepBar.testState.canGoNext
                 text: qsTr("Next")
                 iconName: "arrow_forward"
                 iconAfter: true
-                onActivated: stepBar.examState.next()
+                onActivated: stepBar.testState.next()
             }
         }
     }

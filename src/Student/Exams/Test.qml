@@ -192,13 +192,13 @@ Page {
                         ExamQuestionCard {
                             Layout.fillWidth: true
                             visible: !examState.completed
-                            examState: examState
+                            testState: examState
                         }
 
                         ExamCompletionCard {
                             Layout.fillWidth: true
                             visible: examState.completed
-                            examState: examState
+                            testState: examState
                         }
                     }
                 }
@@ -208,7 +208,7 @@ Page {
         // "Previous" and "Next" stay in one place, whatever the question's length.
         ExamStepBar {
             Layout.fillWidth: true
-            examState: examState
+            testState: examState
         }
     }
 
