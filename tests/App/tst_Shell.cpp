@@ -1,4 +1,5 @@
 #include "AppStartup.h"
+#include "BackButton.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
 #include "Library/Notices.h"
@@ -81,16 +82,8 @@ private:
             QTest::keyClick(window, Qt::Key_Escape);
         else if (way == "alt-left")
             QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
-        else {
-            // Sent to the window as the platform delivers it.
-            const QPointF at(500, 350);
-            QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::BackButton,
-                Qt::BackButton, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::BackButton,
-                Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(window, &press);
-            QCoreApplication::sendEvent(window, &release);
-        }
+        else
+            clickBackButton(window);
     }
 
 private slots:

@@ -1,10 +1,10 @@
 #include "ApiTestRig.h"
 #include "AppStartup.h"
+#include "BackButton.h"
 #include "Library/Navigator.h"
 #include "Library/Notices.h"
 #include "TestQml.h"
 
-#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -60,6 +60,29 @@ private:
             : nullptr;
     }
 
+    // The app's window with the enrolment form over an empty dashboard, as the app opens
+    // it, its one grade arrived from `rig`; nullptr when it does not come up.
+    static QQuickWindow *openEnrolmentForm(ApiTestRig &rig, QQmlApplicationEngine &engine)
+    {
+        rig.respond(QStringLiteral("/parent/subscriptions"),
+            ScriptedResponse::json(R"({"status":"success","data":[]})"));
+        rig.respond(QStringLiteral("/get-grade"),
+            ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"Grade 7"}]})"));
+        QQuickWindow *window = openShell(engine);
+        if (!window)
+            return nullptr;
+        Navigator *navigator = Navigator::instance();
+        navigator->replaceAll(QStringLiteral("ParentDashboard"));
+        if (!QTest::qWaitFor([&] { return navigator->currentScreen() == QLatin1String("ParentDashboard"); }))
+            return nullptr;
+        navigator->push(QStringLiteral("BuySubscription"));
+        const bool shown = QTest::qWaitFor([&] {
+            return navigator->currentScreen() == QLatin1String("BuySubscription")
+                && named(window, QStringLiteral("grade"));
+        });
+        return shown ? window : nullptr;
+    }
+
 private slots:
     void dashboardFetchesOnOpeningAndOnReturnFromTheExamLog()
     {
@@ -108,17 +131,9 @@ private slots:
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         ApiTestRig rig;
-        rig.respond(QStringLiteral("/parent/subscriptions"),
-            ScriptedResponse::json(R"({"status":"success","data":[]})"));
-        rig.respond(QStringLiteral("/get-grade"),
-            ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"Grade 7"}]})"));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = openShell(engine);
+        QQuickWindow *window = openEnrolmentForm(rig, engine);
         QVERIFY(window);
-        Navigator::instance()->replaceAll(QStringLiteral("ParentDashboard"));
-        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("ParentDashboard"));
-        Navigator::instance()->push(QStringLiteral("BuySubscription"));
-        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("BuySubscription"));
         QQuickItem *field = nullptr;
         QTRY_VERIFY((field = named(window, QStringLiteral("firstName"))));
         QTRY_VERIFY(field->hasActiveFocus());
@@ -139,20 +154,12 @@ private slots:
     void purchaseButtonShowsWholeAndTakesAClick()
     {
         ApiTestRig rig;
-        rig.respond(QStringLiteral("/parent/subscriptions"),
-            ScriptedResponse::json(R"({"status":"success","data":[]})"));
-        rig.respond(QStringLiteral("/get-grade"),
-            ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"Grade 7"}]})"));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = openShell(engine);
+        QQuickWindow *window = openEnrolmentForm(rig, engine);
         QVERIFY(window);
         QCOMPARE(window->size(), QSize(1000, 700));
-        Navigator::instance()->replaceAll(QStringLiteral("ParentDashboard"));
-        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("ParentDashboard"));
-        Navigator::instance()->push(QStringLiteral("BuySubscription"));
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = named(window, QStringLiteral("purchase"))));
-        QTRY_VERIFY(named(window, QStringLiteral("grade")));
         QRectF box;
         QTRY_VERIFY((box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())),
             QRectF(0, 0, 1000, 700).contains(box) && !box.isEmpty()));
@@ -181,13 +188,7 @@ private slots:
 
         QTest::keyClick(window, Qt::Key_Escape);
         QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
-        const QPointF at(500, 350);
-        QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::BackButton,
-            Qt::BackButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::BackButton,
-            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &press);
-        QCoreApplication::sendEvent(window, &release);
+        clickBackButton(window);
         QTest::qWait(300); // a pop would have been asked for by now
         QCOMPARE(Navigator::instance()->currentScreen(), QStringLiteral("PaymentSuccessful"));
         QCOMPARE(Navigator::instance()->depth(), 2);

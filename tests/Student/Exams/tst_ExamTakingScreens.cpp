@@ -1,6 +1,7 @@
 // The exam screens in the app's own window, against a real HTTP server on loopback: from
 // the set-up screen through the exam to the result and back, with mouse and keyboard.
 #include "ApiTestRig.h"
+#include "BackButton.h"
 #include "TestQml.h"
 
 #include "AppStartup.h"
@@ -8,7 +9,6 @@
 #include "Library/Navigator.h"
 
 #include <QImage>
-#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -93,17 +93,6 @@ private:
     {
         const QRectF shown = box(name);
         return !shown.isEmpty() && QRectF(0, 0, m_window->width(), m_window->height()).contains(shown);
-    }
-
-    void sendBackButton()
-    {
-        const QPointF at(500, 350);
-        QMouseEvent press(QEvent::MouseButtonPress, at, m_window->mapToGlobal(at), Qt::BackButton,
-            Qt::BackButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, m_window->mapToGlobal(at), Qt::BackButton,
-            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_window, &press);
-        QCoreApplication::sendEvent(m_window, &release);
     }
 
     // From the set-up screen through both questions (A each) to the result, by mouse.
@@ -268,7 +257,7 @@ private slots:
 
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTest::keyClick(m_window, Qt::Key_Left, Qt::AltModifier);
-        sendBackButton();
+        clickBackButton(m_window);
         QTest::qWait(300); // a pop would have been asked for by now
         QCOMPARE(Navigator::instance()->currentScreen(), QStringLiteral("ExamComplete"));
         QCOMPARE(Navigator::instance()->depth(), 5);
