@@ -6,8 +6,8 @@ import QtQuick.Layouts
 import Kestrune
 
 // Taking an exam: one question at a time, then the completion card with the hand-in.
-// Keys: A to E or 1 to 5 choose, Enter submits on the completion card; Esc, like the
-// back arrow and ✕, asks to cancel.
+// Keys: A to E or 1 to 5 choose, Enter submits on the completion card; Esc, Alt+Left and
+// the mouse's back button, like the back arrow and ✕, ask to cancel.
 Page {
     id: page
     // The exam as generated, and the record of the tutorial or episode it was made for.
@@ -105,6 +105,17 @@ Page {
         }
     }
     Component.onCompleted: page.forceActiveFocus()
+
+    // The other ways back, Alt+Left and the mouse's back button, ask too.
+    Shortcut {
+        sequence: "Alt+Left"
+        enabled: page.StackView.status === StackView.Active && !cancelDialog.visible
+        onActivated: cancelDialog.open()
+    }
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        onTapped: cancelDialog.open()
+    }
 
     // Runs once the new question's cards are built.
     Timer {

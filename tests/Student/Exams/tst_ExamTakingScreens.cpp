@@ -271,17 +271,35 @@ private slots:
         QCOMPARE(m_rig->requestsTo(finishEndpoint).size(), 1);
     }
 
-    // The app bar's back arrow asks like the close button; the exam is left only on "YES, CANCEL".
-    void backArrowAsksBeforeCancelling()
+    // Every way back from the exam asks like the close button (and Esc); the exam is left
+    // only on "YES, CANCEL".
+    void everyWayBackAsksBeforeCancelling_data()
     {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("back arrow") << "arrow";
+        QTest::newRow("Alt+Left") << "alt-left";
+        QTest::newRow("mouse back button") << "mouse";
+    }
+
+    void everyWayBackAsksBeforeCancelling()
+    {
+        QFETCH(QString, way);
+        const auto goBack = [&] {
+            if (way == "arrow")
+                QVERIFY(click("backButton"));
+            else if (way == "alt-left")
+                QTest::keyClick(m_window, Qt::Key_Left, Qt::AltModifier);
+            else
+                clickBackButton(m_window);
+        };
         QVERIFY(click("startTest"));
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
         QTRY_VERIFY(!item("startTest")); // the set-up screen, with an arrow of its own, has gone
-        QVERIFY(click("backButton"));
+        goBack();
         QVERIFY(click("continueExam"));
         QTRY_VERIFY(!item("continueExam"));
         QCOMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
-        QVERIFY(click("backButton"));
+        goBack();
         QVERIFY(click("confirmCancelExam"));
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("StartYourExam"));
         QCOMPARE(m_rig->requestsTo(finishEndpoint).size(), 0);
