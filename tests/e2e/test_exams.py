@@ -68,7 +68,7 @@ class ExamsEndToEnd(EndToEndTest):
                 app.press("Next", whole=True)
                 app.wait_until_shows("Question 3/5", "3 remaining")
 
-            self.answer_all(app, lambda letter, name: app.press(name, whole=True), look_back)
+            self.answer_all(app, lambda letter, name: app.press(name), look_back)
 
             app.press("SUBMIT FOR RESULTS", whole=True)
             app.wait_until_shows("Exam Result", "Total Questions: 5")
