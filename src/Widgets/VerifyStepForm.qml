@@ -7,7 +7,7 @@ import Kestrune
 // The looks shared by the two password-reset steps: the looping animation, a heading,
 // one field and a black button. Only a tap on the button's label moves on (`activated`);
 // Enter in the field does the same for keyboard users. The desktop's ways back (the arrow
-// at the top left, Esc, Alt+Left, the mouse's back button) return to the sign-in form for
+// at the top left, Esc, Alt+Left) return to the sign-in form for
 // a student who opened the reset by mistake; the screen is the stack's root, so it takes
 // the back keys itself.
 Page {
@@ -32,10 +32,6 @@ Page {
         onActivated: form.backToSignIn()
     }
 
-    TapHandler {
-        acceptedButtons: Qt.BackButton
-        onTapped: form.backToSignIn()
-    }
 
     PageScroller {
         anchors.fill: parent

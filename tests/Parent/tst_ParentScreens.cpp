@@ -160,9 +160,11 @@ private slots:
         QCOMPARE(window->size(), QSize(1000, 700));
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = named(window, QStringLiteral("purchase"))));
-        QRectF box;
-        QTRY_VERIFY((box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())),
-            QRectF(0, 0, 1000, 700).contains(box) && !box.isEmpty()));
+        // Settled: the page has slid in and the grades have arrived.
+        QRectF box, before;
+        QTRY_VERIFY(
+            (before = box, box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())),
+                QTest::qWait(60), box == before && QRectF(0, 0, 1000, 700).contains(box) && !box.isEmpty()));
         QSignalSpy notices(Notices::instance(), &Notices::shown);
         QTest::mouseClick(window, Qt::LeftButton, {}, QPointF(box.center().x(), box.bottom() - 3).toPoint());
         QTRY_COMPARE(notices.size(), 1);

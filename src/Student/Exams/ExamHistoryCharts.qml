@@ -189,7 +189,7 @@ PageScroller {
 
                 PieSeries {
                     id: verdicts
-                    objectName: "verdicts"
+                    name: "verdicts"
                     size: Math.min(1, 160 / verdictChart.span)
                     holeSize: Math.min(1, 80 / verdictChart.span)
                 }

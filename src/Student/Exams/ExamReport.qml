@@ -140,7 +140,7 @@ Page {
                     // Qt Charts measures from twelve o'clock; the first section starts at nine.
                     PieSeries {
                         id: sections
-                        objectName: "pieSections"
+                        name: "pieSections"
                         startAngle: 270
                         endAngle: 630
                         size: Math.min(1, 2 * report.radius / chart.span)
@@ -149,7 +149,7 @@ Page {
 
                     PieSeries {
                         id: selection
-                        objectName: "pieSelection"
+                        name: "pieSelection"
                         startAngle: 270
                         endAngle: 630
                         size: Math.min(1, 2 * report.selectedRadius / chart.span)

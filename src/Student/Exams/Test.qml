@@ -6,8 +6,8 @@ import QtQuick.Layouts
 import Kestrune
 
 // Taking an exam: one question at a time, then the completion card with the hand-in.
-// Keys: A to E or 1 to 5 choose, Enter submits on the completion card; Esc, Alt+Left and
-// the mouse's back button, like the back arrow and ✕, ask to cancel.
+// Keys: A to E or 1 to 5 choose, Enter submits on the completion card; Esc and Alt+Left,
+// like the back arrow and ✕, ask to cancel.
 Page {
     id: page
     // The exam as generated, and the record of the tutorial or episode it was made for.
@@ -106,15 +106,11 @@ Page {
     }
     Component.onCompleted: page.forceActiveFocus()
 
-    // The other ways back, Alt+Left and the mouse's back button, ask too.
+    // Alt+Left, the other way back by the keys, asks too.
     Shortcut {
         sequence: "Alt+Left"
         enabled: page.StackView.status === StackView.Active && !cancelDialog.visible
         onActivated: cancelDialog.open()
-    }
-    TapHandler {
-        acceptedButtons: Qt.BackButton
-        onTapped: cancelDialog.open()
     }
 
     // Runs once the new question's cards are built.

@@ -24,6 +24,18 @@ class tst_ExamScreens : public QObject {
     Q_OBJECT
     std::unique_ptr<ApiTestRig> m_rig;
 
+    // The series called `series` of the chart called `chart` in the window.
+    template<typename Series>
+    static Series *seriesOf(QQuickWindow *window, const char *chart, const char *series)
+    {
+        QObject *view = TestQml::namedObject(window, QString::fromLatin1(chart));
+        QAbstractSeries *found = nullptr;
+        if (view)
+            QMetaObject::invokeMethod(view, "series", Q_RETURN_ARG(QAbstractSeries *, found),
+                Q_ARG(QString, QString::fromLatin1(series)));
+        return qobject_cast<Series *>(found);
+    }
+
     static QPoint centreOf(QQuickItem *item)
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -66,10 +78,8 @@ private slots:
         QVERIFY(TestQml::texts(window).contains(QStringLiteral("Avg: 6.0")));
 
         // The pie is drawn in the subjects' colours, in order from nine o'clock.
-        auto *sections
-            = qobject_cast<QPieSeries *>(TestQml::namedObject(window, QStringLiteral("pieSections")));
-        auto *selection
-            = qobject_cast<QPieSeries *>(TestQml::namedObject(window, QStringLiteral("pieSelection")));
+        auto *sections = seriesOf<QPieSeries>(window, "reportPie", "pieSections");
+        auto *selection = seriesOf<QPieSeries>(window, "reportPie", "pieSelection");
         QVERIFY(sections && selection);
         QCOMPARE(sections->count(), 2);
         QCOMPARE(sections->slices().at(0)->label(), QStringLiteral("75.0%"));
@@ -138,7 +148,7 @@ private slots:
         QTRY_COMPARE(dots->count(), 3);
         QCOMPARE(dots->points().at(1), QPointF(1, 40));
         // Passed in green, not passed in red accent.
-        auto *verdicts = qobject_cast<QPieSeries *>(TestQml::namedObject(window, QStringLiteral("verdicts")));
+        auto *verdicts = seriesOf<QPieSeries>(window, "verdictChart", "verdicts");
         QVERIFY(verdicts);
         QCOMPARE(verdicts->count(), 2);
         QCOMPARE(verdicts->slices().at(0)->label(), QStringLiteral("C\n2"));

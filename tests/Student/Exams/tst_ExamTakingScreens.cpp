@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 using Fields = QList<QPair<QString, QString>>;
@@ -56,8 +57,9 @@ private:
         return findItem(m_window->contentItem(), QString::fromLatin1(name));
     }
 
-    // Waits for the control to show and stop moving (pages and sheets slide in), then clicks it.
-    bool click(const char *name)
+    // Waits for the control to show and stop moving (pages and sheets slide in), then clicks
+    // it: in its middle, or `aboveBottom` pixels above its lower edge.
+    bool click(const char *name, std::optional<qreal> aboveBottom = {})
     {
         QQuickItem *target = nullptr;
         if (!QTest::qWaitFor([&] { return (target = item(name)) != nullptr; }))
@@ -71,7 +73,8 @@ private:
             QTest::qWait(60);
             return still;
         });
-        m_lastClick = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        const qreal y = aboveBottom ? target->height() - *aboveBottom : target->height() / 2;
+        m_lastClick = target->mapToScene(QPointF(target->width() / 2, y)).toPoint();
         QTest::mouseClick(m_window, Qt::LeftButton, {}, m_lastClick);
         return true;
     }
@@ -225,9 +228,7 @@ private slots:
     {
         QCOMPARE(m_window->size(), QSize(1000, 700));
         QTRY_VERIFY(wholeInWindow("startTest"));
-        const QRectF button = box("startTest");
-        QTest::mouseClick(
-            m_window, Qt::LeftButton, {}, QPointF(button.center().x(), button.bottom() - 3).toPoint());
+        QVERIFY(click("startTest", 3));
         QTRY_COMPARE(m_rig->requestsTo(createEndpoint).size(), 1);
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
     }
@@ -237,9 +238,9 @@ private slots:
     {
         QVERIFY(click("startTest"));
         QTRY_VERIFY(item("choiceD"));
-        QTRY_VERIFY(box("examCard").contains(box("questionBadge")));
-        for (const char *name : { "questionText", "choiceA", "choiceD" })
-            QVERIFY2(box("examCard").contains(box(name)), name);
+        // Once the page has slid in and laid out.
+        for (const char *name : { "questionBadge", "questionText", "choiceA", "choiceD" })
+            QTRY_VERIFY2(box("examCard").contains(box(name)), name);
     }
 
     // One exam, one hand-in: on the result the back keys do nothing (beneath it lies the
@@ -271,14 +272,13 @@ private slots:
         QCOMPARE(m_rig->requestsTo(finishEndpoint).size(), 1);
     }
 
-    // Every way back from the exam asks like the close button (and Esc); the exam is left
+    // The arrow and Alt+Left ask like the close button (and Esc); the exam is left
     // only on "YES, CANCEL".
     void everyWayBackAsksBeforeCancelling_data()
     {
         QTest::addColumn<QString>("way");
         QTest::newRow("back arrow") << "arrow";
         QTest::newRow("Alt+Left") << "alt-left";
-        QTest::newRow("mouse back button") << "mouse";
     }
 
     void everyWayBackAsksBeforeCancelling()
@@ -287,10 +287,8 @@ private slots:
         const auto goBack = [&] {
             if (way == "arrow")
                 QVERIFY(click("backButton"));
-            else if (way == "alt-left")
-                QTest::keyClick(m_window, Qt::Key_Left, Qt::AltModifier);
             else
-                clickBackButton(m_window);
+                QTest::keyClick(m_window, Qt::Key_Left, Qt::AltModifier);
         };
         QVERIFY(click("startTest"));
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
