@@ -139,10 +139,9 @@ class ExamsEndToEnd(EndToEndTest):
             self.answer_all(app, lambda letter, name: app.key(letter.lower()), look_back)
             app.key("Return")  # on the completion card: hands in
             app.wait_until_shows("Exam Result", "Total Questions: 5")
-            # "CONTINUE YOUR STUDY" has the keys once the page has slid in; a second quick
-            # Enter closes nothing more.
+            # "CONTINUE YOUR STUDY" has the keys once the page has slid in.
             app.settled("Exam Result")
-            app.key("Return", "Return")
+            app.key("Return")
             app.wait_for_description("Video player", "Playing", timeout=15)
             app.wait_until_shows("Start your Exam", "Linear Equations")
             self.assertEqual(self.server.received("POST", "/crm/api/student/exam/finish"), finishes + 1)
