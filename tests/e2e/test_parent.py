@@ -41,11 +41,14 @@ class ParentEndToEnd(EndToEndTest):
             app.press("Buy Subscription")
             app.wait_until_shows("Enter student first name", "Select student gender: Male",
                                  "Select student grade: Select Grade")
-            # With the mouse: each field clicked, then typed in; the gender stays "Male".
+            # With the mouse: each field clicked, then typed in; the gender stays "Male". The
+            # password field is not named to assistive tools: it is reached with Tab.
             for field, text in (("Enter student first name", "Noor"), ("Enter student last name", "Okafor"),
-                                ("Enter student login id", "KS-3001"), ("Enter student password", "noor-pass-1")):
+                                ("Enter student login id", "KS-3001")):
                 app.press(field, whole=True)
                 app.type(text)
+            app.key("Tab")
+            app.type("noor-pass-1")
             app.press("Select student grade: Select Grade", whole=True)
             app.press("Grade 8")
             app.wait_until_shows("Select student grade: Grade 8")
