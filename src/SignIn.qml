@@ -18,7 +18,7 @@ Page {
         emailField.forceActiveFocus()
     }
 
-    ScrollView {
+    PageScroller {
         anchors.fill: parent
         contentWidth: availableWidth
 

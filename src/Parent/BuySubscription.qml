@@ -33,180 +33,186 @@ Page {
         onActivated: form.close()
     }
 
-    ScrollView {
+    PageScroller {
         id: scroller
         anchors.fill: parent
-        contentWidth: availableWidth
 
         Column {
-            id: column
             width: scroller.availableWidth
             spacing: 10
 
-            // The fields: 15 pixels of space at either side.
-            readonly property real fieldWidth: width - 30
-
+            // 200 high where the window has the room; in a shorter window it gives up as
+            // much as the form needs (down to 100) to show whole, purchase button included.
             Image {
                 width: column.width
-                height: 200
+                height: Math.max(100, Math.min(200, scroller.availableHeight - column.implicitHeight - parent.spacing))
                 source: "qrc:/assets/Images/BG/bg_subscription.png"
                 fillMode: Image.Stretch
                 Accessible.ignored: true
             }
 
-            Label {
-                width: column.width
-                text: "Buy New Subscription"
-                font.capitalization: Font.AllUppercase
-                font.pixelSize: 25
-                color: "black"
-                horizontalAlignment: Text.AlignHCenter
-            }
+            Column {
+                id: column
+                width: parent.width
+                spacing: 10
 
-            FormField {
-                id: firstName
-                objectName: "firstName"
-                x: 15
-                width: column.fieldWidth
-                hint: "Enter student first name"
-                iconName: "people"
-                text: form.firstName
-                onTextEdited: form.firstName = text
-                onAccepted: form.purchaseSubscription()
-            }
+                // The fields: 15 pixels of space at either side.
+                readonly property real fieldWidth: width - 30
 
-            FormField {
-                objectName: "lastName"
-                x: 15
-                width: column.fieldWidth
-                hint: "Enter student last name"
-                iconName: "people"
-                text: form.lastName
-                onTextEdited: form.lastName = text
-                onAccepted: form.purchaseSubscription()
-            }
+                Label {
+                    width: column.width
+                    text: "Buy New Subscription"
+                    font.capitalization: Font.AllUppercase
+                    font.pixelSize: 25
+                    color: "black"
+                    horizontalAlignment: Text.AlignHCenter
+                }
 
-            FormDropDown {
-                objectName: "gender"
-                x: 15
-                width: column.fieldWidth
-                hint: "Select student gender"
-                iconName: "accessibility"
-                model: form.genders
-                currentIndex: form.genderIndex
-                onActivated: index => form.chooseGender(index)
-            }
+                FormField {
+                    id: firstName
+                    objectName: "firstName"
+                    x: 15
+                    width: column.fieldWidth
+                    hint: "Enter student first name"
+                    iconName: "people"
+                    text: form.firstName
+                    onTextEdited: form.firstName = text
+                    onAccepted: form.purchaseSubscription()
+                }
 
-            Label {
-                width: column.width
-                text: "Student Account Information"
-                font.capitalization: Font.AllUppercase
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-                horizontalAlignment: Text.AlignHCenter
-            }
-
-            FormField {
-                objectName: "userId"
-                x: 15
-                width: column.fieldWidth
-                hint: "Enter student login id"
-                iconName: "account_circle"
-                text: form.userId
-                onTextEdited: form.userId = text
-                onAccepted: form.purchaseSubscription()
-            }
-
-            FormField {
-                objectName: "password"
-                x: 15
-                width: column.fieldWidth
-                hint: "Enter student password"
-                iconName: "vpn_key"
-                echoMode: TextInput.Password
-                passwordCharacter: "•"
-                text: form.password
-                onTextEdited: form.password = text
-                onAccepted: form.purchaseSubscription()
-            }
-
-            // The grade: a spinner until the list has arrived ("Retry" beside it when it
-            // could not be fetched), then the drop-down.
-            Item {
-                x: 15
-                width: column.fieldWidth
-                height: 40
-
-                Row {
-                    anchors.centerIn: parent
-                    spacing: 12
-                    visible: form.grades.status !== Fetch.Finished
-
-                    BusyIndicator {
-                        width: 40
-                        height: 40
-                        running: parent.visible
-                    }
-
-                    Button {
-                        objectName: "retryGrades"
-                        visible: form.grades.status === Fetch.Failed
-                        text: "Retry"
-                        flat: true
-                        Accessible.name: text
-                        onClicked: form.loadGrades()
-                    }
+                FormField {
+                    objectName: "lastName"
+                    x: 15
+                    width: column.fieldWidth
+                    hint: "Enter student last name"
+                    iconName: "people"
+                    text: form.lastName
+                    onTextEdited: form.lastName = text
+                    onAccepted: form.purchaseSubscription()
                 }
 
                 FormDropDown {
-                    objectName: "grade"
-                    anchors.fill: parent
-                    visible: form.grades.status === Fetch.Finished
-                    hint: "Select student grade"
-                    iconName: "people"
-                    textRole: "name"
-                    model: form.grades.status === Fetch.Finished ? form.grades.value : []
-                    currentIndex: form.gradeIndex
-                    onActivated: index => form.chooseGrade(index)
+                    objectName: "gender"
+                    x: 15
+                    width: column.fieldWidth
+                    hint: "Select student gender"
+                    iconName: "accessibility"
+                    model: form.genders
+                    currentIndex: form.genderIndex
+                    onActivated: index => form.chooseGender(index)
                 }
+
+                Label {
+                    width: column.width
+                    text: "Student Account Information"
+                    font.capitalization: Font.AllUppercase
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    horizontalAlignment: Text.AlignHCenter
+                }
+
+                FormField {
+                    objectName: "userId"
+                    x: 15
+                    width: column.fieldWidth
+                    hint: "Enter student login id"
+                    iconName: "account_circle"
+                    text: form.userId
+                    onTextEdited: form.userId = text
+                    onAccepted: form.purchaseSubscription()
+                }
+
+                FormField {
+                    objectName: "password"
+                    x: 15
+                    width: column.fieldWidth
+                    hint: "Enter student password"
+                    iconName: "vpn_key"
+                    echoMode: TextInput.Password
+                    passwordCharacter: "•"
+                    text: form.password
+                    onTextEdited: form.password = text
+                    onAccepted: form.purchaseSubscription()
+                }
+
+                // The grade: a spinner until the list has arrived ("Retry" beside it when it
+                // could not be fetched), then the drop-down.
+                Item {
+                    x: 15
+                    width: column.fieldWidth
+                    height: 40
+
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 12
+                        visible: form.grades.status !== Fetch.Finished
+
+                        BusyIndicator {
+                            width: 40
+                            height: 40
+                            running: parent.visible
+                        }
+
+                        Button {
+                            objectName: "retryGrades"
+                            visible: form.grades.status === Fetch.Failed
+                            text: "Retry"
+                            flat: true
+                            Accessible.name: text
+                            onClicked: form.loadGrades()
+                        }
+                    }
+
+                    FormDropDown {
+                        objectName: "grade"
+                        anchors.fill: parent
+                        visible: form.grades.status === Fetch.Finished
+                        hint: "Select student grade"
+                        iconName: "people"
+                        textRole: "name"
+                        model: form.grades.status === Fetch.Finished ? form.grades.value : []
+                        currentIndex: form.gradeIndex
+                        onActivated: index => form.chooseGrade(index)
+                    }
+                }
+
+                Label {
+                    width: column.width
+                    text: "Subscription Voucher"
+                    font.capitalization: Font.AllUppercase
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    horizontalAlignment: Text.AlignHCenter
+                }
+
+                FormField {
+                    objectName: "coupon"
+                    x: 15
+                    width: column.fieldWidth
+                    hint: "Enter voucher code"
+                    iconName: "local_offer"
+                    text: form.coupon
+                    onTextEdited: form.coupon = text
+                    onAccepted: form.purchaseSubscription()
+                }
+
+                Item { width: 1; height: 10 }
+
+                StyledButton {
+                    objectName: "purchase"
+                    x: 15
+                    width: column.fieldWidth
+                    text: "purchase subscription"
+                    font.capitalization: Font.AllUppercase
+                    buttonStyle: StyleConfig.actionButtonStyle
+                    textColor: "black"
+                    Keys.onReturnPressed: form.purchaseSubscription()
+                    Keys.onEnterPressed: form.purchaseSubscription()
+                    onClicked: form.purchaseSubscription()
+                }
+
+                Item { width: 1; height: 30 }
             }
-
-            Label {
-                width: column.width
-                text: "Subscription Voucher"
-                font.capitalization: Font.AllUppercase
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-                horizontalAlignment: Text.AlignHCenter
-            }
-
-            FormField {
-                objectName: "coupon"
-                x: 15
-                width: column.fieldWidth
-                hint: "Enter voucher code"
-                iconName: "local_offer"
-                text: form.coupon
-                onTextEdited: form.coupon = text
-                onAccepted: form.purchaseSubscription()
-            }
-
-            Item { width: 1; height: 10 }
-
-            StyledButton {
-                objectName: "purchase"
-                x: 15
-                width: column.fieldWidth
-                text: "purchase subscription"
-                font.capitalization: Font.AllUppercase
-                buttonStyle: StyleConfig.actionButtonStyle
-                textColor: "black"
-                Keys.onReturnPressed: form.purchaseSubscription()
-                Keys.onEnterPressed: form.purchaseSubscription()
-                onClicked: form.purchaseSubscription()
-            }
-
-            Item { width: 1; height: 30 }
         }
     }
 

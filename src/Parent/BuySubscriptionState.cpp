@@ -116,13 +116,16 @@ QString BuySubscriptionState::validationError(const Enrolment &form)
 
 QString BuySubscriptionState::amountDueMessage(const PurchaseOutcome &outcome)
 {
+    // An amount sent as text may come with blanks around it, which are read past
+    // (PurchaseOutcome::amountOf) and not shown.
+    const QString amount = outcome.amount.trimmed();
     if (!outcome.due)
         return QStringLiteral("Your enrolment has been received, but the amount due could not be read from "
                               "the school's answer (")
-            + outcome.amount
+            + amount
             + QStringLiteral("). The payment is completed with the school; your dashboard shows the new "
                              "subscription.");
-    return QStringLiteral("Your enrolment has been received. Amount due: USD ") + outcome.amount
+    return QStringLiteral("Your enrolment has been received. Amount due: USD ") + amount
         + QStringLiteral(". The payment is completed with the school; until then the new subscription shows "
                          "as pending on your dashboard.");
 }

@@ -58,7 +58,7 @@ Page {
         clip: true
         focus: true
         keyNavigationEnabled: true
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ListScrollBar {}
 
         delegate: Item {
             id: row

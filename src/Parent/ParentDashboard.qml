@@ -94,7 +94,7 @@ Page {
         bottomMargin: 10
         spacing: 10
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ListScrollBar {}
 
         delegate: SubscriptionCard {
             objectName: "subscriptionCard"

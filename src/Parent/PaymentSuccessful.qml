@@ -3,10 +3,12 @@ import QtQuick.Controls
 import Kestrune
 
 // The confirmation of an enrolment with nothing left to pay. Its button is the only way
-// on: a new dashboard, which shows the new subscription.
+// on: a new dashboard, which shows the new subscription. The back keys do nothing here:
+// the dashboard under it was drawn before the enrolment.
 Page {
     id: page
     objectName: "PaymentSuccessful"
+    readonly property bool takesBack: true
 
     PaymentSuccessfulState {
         id: confirmation
@@ -14,12 +16,12 @@ Page {
 
     Component.onCompleted: toDashboard.forceActiveFocus()
 
-    ScrollView {
+    PageScroller {
+        id: scroller
         anchors.fill: parent
-        contentWidth: availableWidth
 
         Column {
-            width: page.width
+            width: scroller.availableWidth
             spacing: 0
 
             Image {

@@ -6,9 +6,13 @@ import Kestrune
 
 // The looks shared by the two password-reset steps: the looping animation, a heading,
 // one field and a black button. Only a tap on the button's label moves on (`activated`);
-// Enter in the field does the same for keyboard users.
+// Enter in the field does the same for keyboard users. The desktop's ways back (the arrow
+// at the top left, Esc, Alt+Left) return to the sign-in form for
+// a student who opened the reset by mistake; the screen is the stack's root, so it takes
+// the back keys itself.
 Page {
     id: form
+    readonly property bool takesBack: true
     property string heading
     property int headingSize: 27
     property string hint
@@ -18,9 +22,19 @@ Page {
     property string buttonLabel
     signal activated
 
-    ScrollView {
+    function backToSignIn() {
+        Navigator.replace("SignIn")
+    }
+
+    Shortcut {
+        sequences: ["Esc", "Alt+Left"]
+        enabled: form.StackView.status === StackView.Active
+        onActivated: form.backToSignIn()
+    }
+
+
+    PageScroller {
         anchors.fill: parent
-        contentWidth: availableWidth
 
         ColumnLayout {
             width: parent.width
@@ -68,6 +82,14 @@ Page {
                 focus: true
                 Accessible.name: form.hint
                 onAccepted: form.activated()
+                // The field may keep Esc and Alt+Left for itself as editing keys: here they
+                // go back to the sign-in form.
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Escape || (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier))) {
+                        form.backToSignIn()
+                        event.accepted = true
+                    }
+                }
 
                 background: Rectangle {
                     color: "white"
@@ -114,5 +136,16 @@ Page {
                 }
             }
         }
+    }
+
+    AppBarButton {
+        objectName: "backToSignIn"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: 4
+        iconName: "arrow_back"
+        iconColor: "black"
+        tip: qsTr("Back")
+        onClicked: form.backToSignIn()
     }
 }

@@ -1,4 +1,5 @@
 #include "AppStartup.h"
+#include "BackButton.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
 #include "Library/Notices.h"
@@ -72,6 +73,17 @@ private:
     {
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // "esc", "alt-left" or "mouse" (the mouse's back button).
+    static void sendBack(QQuickWindow *window, const QString &way)
+    {
+        if (way == "esc")
+            QTest::keyClick(window, Qt::Key_Escape);
+        else if (way == "alt-left")
+            QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+        else
+            clickBackButton(window);
     }
 
 private slots:
@@ -157,6 +169,49 @@ private slots:
         QCOMPARE(email->property("text").toString(), QString());
     }
 
+    // A student who opened the password reset by mistake gets back to the sign-in form by
+    // the desktop's ways back, from either step, the cursor in the field or not.
+    void passwordResetHasAWayBack_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Esc") << "forgot"
+                             << "esc";
+        QTest::newRow("Alt+Left") << "forgot"
+                                  << "alt-left";
+        QTest::newRow("back arrow") << "forgot"
+                                    << "arrow";
+        QTest::newRow("code step, Esc") << "veryfy"
+                                        << "esc";
+    }
+
+    void passwordResetHasAWayBack()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, way);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openShell(engine);
+        QVERIFY(window);
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("SignIn"));
+        Navigator::instance()->replace(screen);
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), screen);
+        QQuickItem *stack = findStackView(window->contentItem());
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY(
+            !stack->property("busy").toBool() && (field = findItem(currentPage(stack), "verifyField")));
+        // The cursor in the field, which could keep the keys for itself.
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (const char letter : { 't', 'y', 'p', 'e' })
+            QTest::keyClick(window, letter);
+        if (way == "arrow")
+            click(window, findItem(currentPage(stack), "backToSignIn"));
+        else
+            sendBack(window, way);
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("SignIn"));
+        QCOMPARE(Navigator::instance()->depth(), 1);
+    }
+
     // A server's text that looks like markup is shown as it came, every character of it.
     void noticesShowTextAsItCame()
     {
@@ -216,22 +271,7 @@ private slots:
         QQmlApplicationEngine engine;
         QQuickWindow *window = openShell(engine);
         QVERIFY(window);
-        const auto goBack = [&] {
-            if (way == "esc")
-                QTest::keyClick(window, Qt::Key_Escape);
-            else if (way == "alt-left")
-                QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
-            else {
-                // Sent to the window as the platform delivers it.
-                const QPointF at(500, 350);
-                QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::BackButton,
-                    Qt::BackButton, Qt::NoModifier);
-                QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::BackButton,
-                    Qt::NoButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(window, &press);
-                QCoreApplication::sendEvent(window, &release);
-            }
-        };
+        const auto goBack = [&] { sendBack(window, way); };
         Navigator *navigator = Navigator::instance();
         navigator->replaceAll(QStringLiteral("MainNav"));
         QTRY_COMPARE(navigator->currentScreen(), QStringLiteral("MainNav"));

@@ -1,11 +1,14 @@
 #include "ApiTestRig.h"
 #include "AppStartup.h"
+#include "BackButton.h"
 #include "Library/Navigator.h"
+#include "Library/Notices.h"
 #include "TestQml.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest>
 
 // The parent's screens in the app's window, moved through the navigator as the app
@@ -57,6 +60,29 @@ private:
             : nullptr;
     }
 
+    // The app's window with the enrolment form over an empty dashboard, as the app opens
+    // it, its one grade arrived from `rig`; nullptr when it does not come up.
+    static QQuickWindow *openEnrolmentForm(ApiTestRig &rig, QQmlApplicationEngine &engine)
+    {
+        rig.respond(QStringLiteral("/parent/subscriptions"),
+            ScriptedResponse::json(R"({"status":"success","data":[]})"));
+        rig.respond(QStringLiteral("/get-grade"),
+            ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"Grade 7"}]})"));
+        QQuickWindow *window = openShell(engine);
+        if (!window)
+            return nullptr;
+        Navigator *navigator = Navigator::instance();
+        navigator->replaceAll(QStringLiteral("ParentDashboard"));
+        if (!QTest::qWaitFor([&] { return navigator->currentScreen() == QLatin1String("ParentDashboard"); }))
+            return nullptr;
+        navigator->push(QStringLiteral("BuySubscription"));
+        const bool shown = QTest::qWaitFor([&] {
+            return navigator->currentScreen() == QLatin1String("BuySubscription")
+                && named(window, QStringLiteral("grade"));
+        });
+        return shown ? window : nullptr;
+    }
+
 private slots:
     void dashboardFetchesOnOpeningAndOnReturnFromTheExamLog()
     {
@@ -105,17 +131,9 @@ private slots:
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         ApiTestRig rig;
-        rig.respond(QStringLiteral("/parent/subscriptions"),
-            ScriptedResponse::json(R"({"status":"success","data":[]})"));
-        rig.respond(QStringLiteral("/get-grade"),
-            ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"Grade 7"}]})"));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = openShell(engine);
+        QQuickWindow *window = openEnrolmentForm(rig, engine);
         QVERIFY(window);
-        Navigator::instance()->replaceAll(QStringLiteral("ParentDashboard"));
-        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("ParentDashboard"));
-        Navigator::instance()->push(QStringLiteral("BuySubscription"));
-        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("BuySubscription"));
         QQuickItem *field = nullptr;
         QTRY_VERIFY((field = named(window, QStringLiteral("firstName"))));
         QTRY_VERIFY(field->hasActiveFocus());
@@ -128,6 +146,60 @@ private slots:
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("ParentDashboard"));
         QCOMPARE(Navigator::instance()->depth(), 1);
         QVERIFY(rig.requestsTo(QStringLiteral("/parent/purchase-membership")).isEmpty());
+    }
+
+    // At the default size the enrolment form shows whole without scrolling, and a click on
+    // the lowest line of its purchase button is taken: the empty form gives its first
+    // complaint.
+    void purchaseButtonShowsWholeAndTakesAClick()
+    {
+        ApiTestRig rig;
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openEnrolmentForm(rig, engine);
+        QVERIFY(window);
+        QCOMPARE(window->size(), QSize(1000, 700));
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = named(window, QStringLiteral("purchase"))));
+        // Settled: the page has slid in and the grades have arrived.
+        QRectF box, before;
+        QTRY_VERIFY(
+            (before = box, box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())),
+                QTest::qWait(60), box == before && QRectF(0, 0, 1000, 700).contains(box) && !box.isEmpty()));
+        QSignalSpy notices(Notices::instance(), &Notices::shown);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPointF(box.center().x(), box.bottom() - 3).toPoint());
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().at(1).toString(), QStringLiteral("Please enter first name"));
+    }
+
+    // The confirmation is left only by its button: the dashboard under it was drawn before
+    // the enrolment, so the back keys do nothing there.
+    void paymentConfirmationKeepsTheBackKeys()
+    {
+        ApiTestRig rig;
+        rig.respond(QStringLiteral("/parent/subscriptions"),
+            ScriptedResponse::json(R"({"status":"success","data":[]})"));
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = openShell(engine);
+        QVERIFY(window);
+        Navigator::instance()->replaceAll(QStringLiteral("ParentDashboard"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("ParentDashboard"));
+        Navigator::instance()->push(QStringLiteral("PaymentSuccessful"));
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = named(window, QStringLiteral("goToDashboard"))));
+        QTRY_VERIFY(button->hasActiveFocus());
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+        clickBackButton(window);
+        QTest::qWait(300); // a pop would have been asked for by now
+        QCOMPARE(Navigator::instance()->currentScreen(), QStringLiteral("PaymentSuccessful"));
+        QCOMPARE(Navigator::instance()->depth(), 2);
+
+        const int fetches = int(rig.requestsTo(QStringLiteral("/parent/subscriptions")).size());
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("ParentDashboard"));
+        QCOMPARE(Navigator::instance()->depth(), 2);
+        QTRY_COMPARE(rig.requestsTo(QStringLiteral("/parent/subscriptions")).size(), fetches + 1);
     }
 };
 

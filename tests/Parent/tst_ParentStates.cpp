@@ -408,8 +408,8 @@ private slots:
                                  << "";
         QTest::newRow("49.99") << QByteArray("49.99") << ""
                                << "Amount due: USD 49.99.";
-        QTest::newRow("text 25.50") << QByteArray(R"(" 25.50")") << ""
-                                    << "Amount due: USD  25.50.";
+        QTest::newRow("text 25.50") << QByteArray(R"(" 25.50\t\n")") << ""
+                                    << "Amount due: USD 25.50.";
         QTest::newRow("abc") << QByteArray(R"("abc")") << ""
                              << "could not be read from the school's answer (abc)";
         QTest::newRow("NaN") << QByteArray(R"("NaN")") << ""

@@ -1,6 +1,6 @@
 """End-to-end harness: the real app binary against the demo school server, on a private
-X display and session bus, driven with the keyboard (xdotool) and read back through the
-accessibility tree (AT-SPI), as an assistive tool would see it."""
+X display and session bus, driven with the mouse and the keyboard (xdotool) and read back
+through the accessibility tree (AT-SPI), as an assistive tool would see it."""
 
 import os
 import re
@@ -251,10 +251,28 @@ class App:
 
         return wait_for(f"{name!r} to stop moving", settled_box)
 
-    def press(self, name):
+    def window_box(self):
+        """The box of the app's window on the desktop, or None when it has none yet."""
+        import pyatspi
+        for index in range(self.accessible.childCount):
+            node = self.accessible.getChildAtIndex(index)
+            if node is not None and node.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW):
+                return self._extents(node)
+        return None
+
+    def press(self, name, whole=False):
         """Clicks the middle of the on-screen control named `name`, found through the
-        accessibility tree."""
+        accessibility tree. With `whole`, the control must first lie whole inside the
+        window, as a user at the default window size sees it without scrolling."""
         box = self.settled(name)
+        if whole:
+            window = self.window_box()
+            inside = window is not None and window.x <= box.x and window.y <= box.y \
+                and box.x + box.width <= window.x + window.width and box.y + box.height <= window.y + window.height
+            if not inside:
+                where = (window.x, window.y, window.width, window.height) if window else None
+                raise AssertionError(f"{name!r} at {(box.x, box.y, box.width, box.height)} is not whole inside "
+                                     f"the window at {where}")
         subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
                         "click", "1"], check=True)
 

@@ -85,6 +85,28 @@ class AccountsEndToEnd(EndToEndTest):
         finally:
             app.stop()
 
+    def test_the_password_reset_goes_forward_and_has_a_way_back(self):
+        with self.app("reset") as app:
+            app.wait_until_shows("SIGN IN", "Forgot password")
+            # Opened by mistake: the back arrow, then Esc, return to the sign-in form.
+            app.press("Forgot password")
+            app.wait_until_shows("VERIFY YOUR EMAIL")
+            app.press("Back", whole=True)
+            app.wait_until_shows("SIGN IN")
+            app.press("Forgot password")
+            app.wait_until_shows("VERIFY YOUR EMAIL")
+            app.key("Escape")
+            app.wait_until_shows("SIGN IN")
+            # The forward path as before: an address, a code, and a fresh sign-in form.
+            app.press("Forgot password")
+            app.wait_until_shows("VERIFY YOUR EMAIL")
+            app.type("someone@kestrune.test")
+            app.press("verify ", whole=True)
+            app.wait_until_shows("OTP", "verify otp ")
+            app.type("1234")
+            app.press("verify otp ", whole=True)
+            app.wait_until_shows("SIGN IN", "Enter Your Email or ID")
+
 
 if __name__ == "__main__":
     main()

@@ -1,8 +1,11 @@
-"""Exams from the subject screen as a student takes them: a playing tutorial, the exam
-set-up over it, the questions answered with the keys (one taken back), the hand-in, the
-result, and back to the tutorial playing again; then the tutorial's exam history from
-its options sheet, with the chart, the list and a detail sheet."""
+"""Exams from the subject screen as a student takes them, at the default window size:
+with the mouse, a playing tutorial, the exam set-up over it, the questions answered (one
+looked at again with "Previous" and kept with "Next"), the hand-in, the result (whose back
+keys do nothing), and back to the tutorial playing again; then the tutorial's exam history
+from its options sheet, with the chart, the list and a detail sheet. The keyboard's way
+through the same exam is a test of its own."""
 
+import subprocess
 import time
 
 from harness import EndToEndTest, main, wait_for
@@ -23,6 +26,28 @@ class ExamsEndToEnd(EndToEndTest):
     def choices(self, app):
         return [name[:1] for name in app.names() if name.startswith(CHOICES)]
 
+    def answer_all(self, app, choose, look_back):
+        """Answers the five questions, each with A (D on the one without a C), through
+        `choose(letter, name)`; after the second, `look_back()` goes back to it and on."""
+        answered, saw_gap = 0, False
+        while answered < 5:
+            wait_for("the choices", lambda: self.choices(app))
+            letters = self.choices(app)
+            if "C" not in letters:
+                # The question without a third choice keeps the letters: A, B, D.
+                self.assertEqual(letters[:3], ["A", "B", "D"])
+                saw_gap = True
+                letter = "D"
+            else:
+                letter = "A"
+            choose(letter, [n for n in app.names() if n.startswith(letter + ". ")][0])
+            answered += 1
+            app.wait_until_shows(f"{5 - answered} remaining")
+            time.sleep(0.6)  # past the guard against a double answer
+            if answered == 2:
+                look_back()
+        self.assertTrue(saw_gap)
+
     def test_an_exam_from_a_playing_tutorial_returns_to_it_playing(self):
         with self.student() as app:
             self.play_linear_equations(app)
@@ -31,47 +56,40 @@ class ExamsEndToEnd(EndToEndTest):
 
             app.press("Start your Exam")
             app.wait_until_shows("Your test is ready!", "MATHEMATICS", "Select Exam Type: Tutorial Specific")
-            # The start button has the keys (it sits below the fold of the window).
-            app.settled("START YOUR TEST")
-            app.key("Return")
+            app.press("START YOUR TEST", whole=True)
             app.wait_until_shows("5 remaining", "Question 1/5")
             self.assertEqual(self.server.received("POST", "/crm/api/student/exam/create"), creates + 1)
 
-            # Letters choose; the second answer is taken back with "Previous".
-            answered, went_back, saw_gap = 0, False, False
-            while answered < 5:
-                wait_for("the choices", lambda: self.choices(app))
-                letters = self.choices(app)
-                if "C" not in letters:
-                    # The question without a third choice keeps the letters: A, B, D.
-                    self.assertEqual(letters[:3], ["A", "B", "D"])
-                    saw_gap = True
-                    app.key("d")
-                else:
-                    app.key("a")
-                answered += 1
-                app.wait_until_shows(f"{5 - answered} remaining")
-                time.sleep(0.6)  # past the guard against a double answer
-                if answered == 2 and not went_back:
-                    app.press("Previous")
-                    went_back = True
-                    answered -= 1
-                    app.wait_until_shows("4 remaining")
-                    time.sleep(0.6)
-            self.assertTrue(saw_gap)
+            def look_back():
+                # "Previous" shows the second question again with its answer kept: nothing
+                # more remains; "Next" goes on with it.
+                app.press("Previous", whole=True)
+                app.wait_until_shows("Question 2/5", "3 remaining")
+                app.press("Next", whole=True)
+                app.wait_until_shows("Question 3/5", "3 remaining")
 
-            app.press("SUBMIT FOR RESULTS")
+            self.answer_all(app, lambda letter, name: app.press(name), look_back)
+
+            app.press("SUBMIT FOR RESULTS", whole=True)
             app.wait_until_shows("Exam Result", "Total Questions: 5")
             self.assertEqual(self.server.received("POST", "/crm/api/student/exam/finish"), finishes + 1)
 
-            # "CONTINUE YOUR STUDY" (below the fold) has the keys once the page has slid in:
-            # back on the subject screen, the video plays again (read at once: the demo
-            # lesson lasts four seconds).
+            # The back keys and the mouse's back button do nothing on the result: beneath it
+            # lies the exam just handed in.
             app.settled("Exam Result")
-            app.key("Return")
+            app.key("Escape", "alt+Left")
+            subprocess.run(["xdotool", "click", "8"], check=True)
+            time.sleep(1.0)
+            self.assertTrue(app.shows_now("Exam Result", "CONTINUE YOUR STUDY"))
+            self.assertEqual(self.server.received("POST", "/crm/api/student/exam/finish"), finishes + 1)
+
+            # Back on the subject screen, the video plays again (read at once: the demo
+            # lesson lasts four seconds).
+            app.press("CONTINUE YOUR STUDY", whole=True)
             app.wait_for_description("Video player", "Playing", timeout=15)
             app.wait_until_shows("Start your Exam", "Linear Equations")
             self.assertFalse(app.shows("Exam Result"))
+            self.assertEqual(self.server.received("POST", "/crm/api/student/exam/finish"), finishes + 1)
 
             # The finished exam is in the tutorial's history, opened from the options
             # sheet, which hides while the history is on top.
@@ -97,6 +115,36 @@ class ExamsEndToEnd(EndToEndTest):
             # The options sheet comes back over the subject screen.
             app.wait_until_shows("Save Offline", "Video AID", "Linear Equations")
             self.assertFalse(app.shows_now("Performance Overview"))
+
+    def test_the_keyboard_takes_an_exam_too(self):
+        with self.student("keys") as app:
+            self.play_linear_equations(app)
+            finishes = self.server.received("POST", "/crm/api/student/exam/finish")
+            app.press("Start your Exam")
+            app.wait_until_shows("Your test is ready!", "Select Exam Type: Tutorial Specific")
+            # The start button has the keys.
+            app.settled("START YOUR TEST")
+            app.key("Return")
+            app.wait_until_shows("5 remaining", "Question 1/5")
+
+            def look_back():
+                # Back to the second question (by its button); a letter answers it afresh.
+                app.press("Previous")
+                app.wait_until_shows("Question 2/5", "3 remaining")
+                app.key("b")
+                app.wait_until_shows("Question 3/5", "3 remaining")
+                time.sleep(0.6)
+
+            # Letters choose.
+            self.answer_all(app, lambda letter, name: app.key(letter.lower()), look_back)
+            app.key("Return")  # on the completion card: hands in
+            app.wait_until_shows("Exam Result", "Total Questions: 5")
+            # "CONTINUE YOUR STUDY" has the keys once the page has slid in.
+            app.settled("Exam Result")
+            app.key("Return")
+            app.wait_for_description("Video player", "Playing", timeout=15)
+            app.wait_until_shows("Start your Exam", "Linear Equations")
+            self.assertEqual(self.server.received("POST", "/crm/api/student/exam/finish"), finishes + 1)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
-"""A parent's way through the app, as a user would take it: with the keyboard and the
-mouse, against the demo school server, checked through what the server received and
-what the window shows."""
+"""A parent's way through the app, as a user would take it at the default window size:
+the enrolment with the mouse, and again with the keyboard, against the demo school
+server, checked through what the server received and what the window shows."""
+
+import time
 
 from harness import EndToEndTest, main, wait_for
 
@@ -39,26 +41,31 @@ class ParentEndToEnd(EndToEndTest):
             app.press("Buy Subscription")
             app.wait_until_shows("Enter student first name", "Select student gender: Male",
                                  "Select student grade: Select Grade")
-            # The first field has the focus; Tab walks the form in order.
-            app.type("Noor")
-            app.key("Tab")
-            app.type("Okafor")
-            app.key("Tab", "Tab")  # past the gender, which stays "Male"
-            app.type("KS-3001")
+            # With the mouse: each field clicked, then typed in; the gender stays "Male". The
+            # password field is not named to assistive tools: it is reached with Tab.
+            for field, text in (("Enter student first name", "Noor"), ("Enter student last name", "Okafor"),
+                                ("Enter student login id", "KS-3001")):
+                app.press(field, whole=True)
+                app.type(text)
             app.key("Tab")
             app.type("noor-pass-1")
-            app.key("Tab")
-            app.key("space")  # opens the grade drop-down
+            app.press("Select student grade: Select Grade", whole=True)
             app.press("Grade 8")
             app.wait_until_shows("Select student grade: Grade 8")
-            app.key("Tab")  # from the grade to the voucher
+            app.press("Enter voucher code", whole=True)
             app.type("FREE100")
-            app.key("Return")
+            # The purchase button shows whole at the default size and takes the click.
+            app.press("purchase subscription", whole=True)
 
             app.wait_until_shows("Payment Successful!", "Thanks for beign there with us.")
             self.assertEqual(self.server.received("POST", "/crm/api/parent/purchase-membership"), purchases + 1)
             lists = self.server.received("GET", "/crm/api/parent/subscriptions")
-            app.press("Go To Dashboard")
+            # Its button is the only way on: the back keys leave the confirmation standing.
+            app.settled("Go To Dashboard")
+            app.key("Escape", "alt+Left")
+            time.sleep(1.0)
+            self.assertTrue(app.shows_now("Payment Successful!"))
+            app.press("Go To Dashboard", whole=True)
             wait_for("a new dashboard to fetch the subscriptions",
                      lambda: self.server.received("GET", "/crm/api/parent/subscriptions") > lists)
         finally:

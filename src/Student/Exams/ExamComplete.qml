@@ -7,7 +7,9 @@ import Qt.labs.lottieqt
 import Kestrune
 
 // The outcome of the exam just handed in. "CONTINUE YOUR STUDY" (Enter) closes this
-// screen, the exam and its set-up, back to the tutorial or episode.
+// screen, the exam and its set-up, back to the tutorial or episode; it is the only way
+// on. The back keys do nothing here: under this screen lies the exam handed in, whose
+// answers would go to the school a second time.
 Page {
     id: page
     property examResult result
@@ -20,7 +22,8 @@ Page {
         id: outcome
         result: page.result
     }
-    readonly property color verdict: outcome.verdictColor
+    // Green when passed, amber when not.
+    readonly property color verdict: outcome.passed ? "#4CAF50" : "#FFC107"
 
     header: ToolBar {
         Material.background: "white"
@@ -40,12 +43,13 @@ Page {
         }
     }
 
+    readonly property bool takesBack: true
+
     Component.onCompleted: continueButton.forceActiveFocus()
 
-    ScrollView {
+    PageScroller {
         id: scroller
         anchors.fill: parent
-        contentWidth: availableWidth
 
         ColumnLayout {
             width: scroller.availableWidth
@@ -107,7 +111,9 @@ Page {
                 }
             }
 
-            // The score card.
+            // The score card: the ring and the counts beside the animation and its words
+            // in a window as wide as the app's default, so that the page fits in it; one
+            // below the other in a narrow one, which scrolls.
             Pane {
                 objectName: "resultCard"
                 Layout.fillWidth: true
@@ -117,102 +123,95 @@ Page {
                 Material.background: "white"
                 Material.elevation: 2
 
-                ColumnLayout {
+                GridLayout {
                     width: parent.width
-                    spacing: 18
+                    columns: width >= 640 ? 2 : 1
+                    columnSpacing: 24
+                    rowSpacing: 18
 
-                    ScoreRing {
-                        Layout.alignment: Qt.AlignHCenter
-                        fraction: outcome.ringFraction
-                        color: page.verdict
-                        figure: outcome.percentText
-                        label: outcome.ringLabel
-                    }
-
-                    RowLayout {
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 0
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 18
 
-                        Repeater {
-                            model: [
-                                { "label": qsTr("Total Questions"), "value": outcome.totalText, "color": "#2196F3" },
-                                { "label": qsTr("Correct Answers"), "value": outcome.correctText, "color": "#4CAF50" },
-                                { "label": qsTr("Wrong Answers"), "value": outcome.wrongText, "color": "#F44336" }
-                            ]
+                        ScoreRing {
+                            objectName: "scoreRing"
+                            Layout.alignment: Qt.AlignHCenter
+                            fraction: outcome.ringFraction
+                            color: page.verdict
+                            figure: outcome.percentText
+                            label: outcome.ringLabel
+                        }
 
-                            ColumnLayout {
-                                id: stat
-                                required property var modelData
-                                Layout.fillWidth: true
-                                spacing: 6
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: modelData.label + ": " + modelData.value
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
 
-                                Rectangle {
-                                    Layout.alignment: Qt.AlignHCenter
-                                    Layout.preferredWidth: 44
-                                    Layout.preferredHeight: 44
-                                    radius: 22
-                                    color: Qt.rgba(Qt.color(stat.modelData.color).r, Qt.color(stat.modelData.color).g,
-                                                   Qt.color(stat.modelData.color).b, 0.12)
-
-                                    Icon {
-                                        anchors.centerIn: parent
-                                        name: outcome.statIcon(stat.modelData.label)
-                                        color: stat.modelData.color
-                                    }
-                                }
-                                Label {
-                                    Layout.alignment: Qt.AlignHCenter
-                                    text: stat.modelData.value
-                                    textFormat: Text.PlainText
-                                    color: "black"
-                                    font.pixelSize: 18
-                                    font.bold: true
-                                }
-                                Label {
-                                    Layout.alignment: Qt.AlignHCenter
-                                    text: stat.modelData.label
-                                    color: "#757575"
-                                    font.pixelSize: 12
-                                }
+                            ExamResultStat {
+                                objectName: "statTotal"
+                                label: qsTr("Total Questions")
+                                value: outcome.totalText
+                                iconName: outcome.statIcon(label)
+                                color: "#2196F3"
+                            }
+                            ExamResultStat {
+                                objectName: "statCorrect"
+                                label: qsTr("Correct Answers")
+                                value: outcome.correctText
+                                iconName: outcome.statIcon(label)
+                                color: "#4CAF50"
+                            }
+                            ExamResultStat {
+                                objectName: "statWrong"
+                                label: qsTr("Wrong Answers")
+                                value: outcome.wrongText
+                                iconName: outcome.statIcon(label)
+                                color: "#F44336"
                             }
                         }
                     }
 
-                    Item {
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        Layout.preferredHeight: 180
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 14
 
-                        LottieAnimation {
-                            objectName: "resultAnimation"
-                            anchors.centerIn: parent
-                            width: implicitWidth
-                            height: implicitHeight
-                            scale: implicitHeight > 0 ? 180 / implicitHeight : 1
-                            source: outcome.animationSource
-                            loops: LottieAnimation.Infinite
-                            autoPlay: true
+                        Item {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 180
+
+                            LottieAnimation {
+                                objectName: "resultAnimation"
+                                anchors.centerIn: parent
+                                width: implicitWidth
+                                height: implicitHeight
+                                scale: implicitHeight > 0 ? 180 / implicitHeight : 1
+                                source: outcome.animationSource
+                                loops: LottieAnimation.Infinite
+                                autoPlay: true
+                            }
                         }
-                    }
 
-                    Label {
-                        Layout.alignment: Qt.AlignHCenter
-                        text: outcome.heading
-                        color: "black"
-                        font.pixelSize: 20
-                        font.bold: true
-                        Accessible.name: text
-                    }
+                        Label {
+                            Layout.alignment: Qt.AlignHCenter
+                            text: outcome.heading
+                            color: "black"
+                            font.pixelSize: 20
+                            font.bold: true
+                            Accessible.name: text
+                        }
 
-                    Label {
-                        Layout.fillWidth: true
-                        text: outcome.message
-                        color: "#616161"
-                        font.pixelSize: 15
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        Accessible.name: text
+                        Label {
+                            Layout.fillWidth: true
+                            text: outcome.message
+                            color: "#616161"
+                            font.pixelSize: 15
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            Accessible.name: text
+                        }
                     }
                 }
             }
@@ -227,9 +226,9 @@ Page {
                 Layout.preferredHeight: 56
                 text: qsTr("CONTINUE YOUR STUDY")
                 Accessible.name: text
-                Keys.onReturnPressed: Navigator.pop(3)
-                Keys.onEnterPressed: Navigator.pop(3)
-                onClicked: Navigator.pop(3)
+                Keys.onReturnPressed: outcome.continueStudy()
+                Keys.onEnterPressed: outcome.continueStudy()
+                onClicked: outcome.continueStudy()
 
                 background: Rectangle {
                     radius: 12

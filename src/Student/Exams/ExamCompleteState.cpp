@@ -1,6 +1,7 @@
 #include "ExamCompleteState.h"
 
 #include "Library/JsonText.h"
+#include "Library/Navigator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,4 +124,12 @@ QString ExamCompleteState::statIcon(const QString &label)
     if (label.contains(QLatin1String("Correct")))
         return QStringLiteral("check_circle_outline");
     return QStringLiteral("highlight_off");
+}
+
+void ExamCompleteState::continueStudy()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    Navigator::instance()->pop(3);
 }

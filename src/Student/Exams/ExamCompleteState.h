@@ -6,7 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The outcome of a finished exam. The school's verdict alone (`exam_status` exactly
-// "Pass") picks every colour, icon, animation and text; the percentage of right answers
+// "Pass") picks every colour (in the screen), icon, animation and text; the percentage of right answers
 // only fills the ring.
 class ExamCompleteState : public QObject {
     Q_OBJECT
@@ -16,7 +16,6 @@ class ExamCompleteState : public QObject {
     Q_PROPERTY(qreal percentage READ percentage NOTIFY resultChanged)
     Q_PROPERTY(qreal ringFraction READ ringFraction NOTIFY resultChanged)
     Q_PROPERTY(QString percentText READ percentText NOTIFY resultChanged)
-    Q_PROPERTY(QString verdictColor READ verdictColor NOTIFY resultChanged)
     Q_PROPERTY(QString badgeIcon READ badgeIcon NOTIFY resultChanged)
     Q_PROPERTY(QString bannerTitle READ bannerTitle NOTIFY resultChanged)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY resultChanged)
@@ -30,10 +29,6 @@ class ExamCompleteState : public QObject {
 public:
     using QObject::QObject;
 
-    // Green when passed, amber when not.
-    static inline const QString passColor = QStringLiteral("#4CAF50");
-    static inline const QString tryAgainColor = QStringLiteral("#FFC107");
-
     ExamResult result() const { return m_result; }
     void setResult(const ExamResult &result);
 
@@ -44,7 +39,6 @@ public:
     qreal ringFraction() const;
     // The percentage rounded (halves away from zero) and "%".
     QString percentText() const;
-    QString verdictColor() const { return passed() ? passColor : tryAgainColor; }
     // Material icon names.
     QString badgeIcon() const;
     QString bannerTitle() const;
@@ -60,9 +54,15 @@ public:
     // The Material icon of a statistic, chosen by its label.
     Q_INVOKABLE static QString statIcon(const QString &label);
 
+    // "CONTINUE YOUR STUDY": closes this screen, the exam and its set-up, back to the
+    // tutorial or episode. Only the first call counts, so that a second quick press does
+    // not close the screen under them too.
+    Q_INVOKABLE void continueStudy();
+
 signals:
     void resultChanged();
 
 private:
     ExamResult m_result;
+    bool m_left = false;
 };

@@ -3,11 +3,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtCharts
 import Kestrune
 
 // The student's past exams, all or those of one tutorial (`tutorialId`, the empty text for
-// all): the statistics panel, then the charts or the list; a card opens its detail sheet.
+// all): the statistics panel, then the charts (ExamHistoryCharts) or the list
+// (ExamHistoryCard); a card opens its detail sheet (ExamDetailSheet).
 Page {
     id: page
     // The tutorial's id as the opening screen holds it.
@@ -41,21 +41,16 @@ Page {
         return Qt.rgba(base.r, base.g, base.b, alpha)
     }
 
-    // The charts are Qt Charts objects that the state fills from each answer.
-    function fillCharts() {
-        history.fillLineChart(curve, upperEdge, lowerEdge, dots, examAxis, scoreAxis)
-        history.fillVerdictPie(verdicts)
-    }
-
-    Connections {
-        target: history
-        function onContentChanged() {
-            page.fillCharts()
-        }
+    // A status's colour: green for "Pass", red for anything else.
+    readonly property color passColor: "#4CAF50"
+    readonly property color failColor: "#FF5252"
+    function statusColor(row: var): color {
+        return row.passed ? page.passColor : page.failColor
     }
 
     function openDetail(row: var) {
         detailSheet.row = row
+        detailSheet.statusColor = page.statusColor(row)
         detailSheet.open()
     }
 
@@ -235,139 +230,11 @@ Page {
             Layout.fillHeight: true
             currentIndex: history.showChart ? 0 : 1
 
-            ScrollView {
-                id: chartScroll
-                contentWidth: availableWidth
-                clip: true
-
-                ColumnLayout {
-                    width: chartScroll.availableWidth
-                    spacing: 8
-
-                    Label {
-                        Layout.leftMargin: 16
-                        text: qsTr("Performance Trend")
-                        font.pixelSize: 16
-                        font.bold: true
-                        Accessible.role: Accessible.Heading
-                    }
-
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 220
-
-                        Label {
-                            anchors.centerIn: parent
-                            visible: !history.hasLineData
-                            text: qsTr("No data to show")
-                        }
-
-                        ChartView {
-                            id: lineChart
-                            objectName: "lineChart"
-                            anchors.fill: parent
-                            anchors.leftMargin: 8
-                            anchors.rightMargin: 8
-                            visible: history.hasLineData
-                            legend.visible: false
-                            backgroundColor: "transparent"
-                            antialiasing: true
-
-                            // QValueAxis under its older QML name, which the QML tools resolve.
-                            ValuesAxis {
-                                id: scoreAxis
-                                labelFormat: "%g"
-                            }
-
-                            CategoryAxis {
-                                id: examAxis
-                                labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
-                                labelsFont.pixelSize: 12
-                            }
-
-                            AreaSeries {
-                                axisX: examAxis
-                                axisY: scoreAxis
-                                color: page.tint(page.primary, 0.2)
-                                borderWidth: 0
-                                upperSeries: LineSeries {
-                                    id: upperEdge
-                                }
-                                lowerSeries: LineSeries {
-                                    id: lowerEdge
-                                }
-                            }
-
-                            LineSeries {
-                                id: curve
-                                axisX: examAxis
-                                axisY: scoreAxis
-                                color: page.primary
-                                width: 3
-                                capStyle: Qt.RoundCap
-                            }
-
-                            ScatterSeries {
-                                id: dots
-                                name: "examDots"
-                                axisX: examAxis
-                                axisY: scoreAxis
-                                color: page.primary
-                                borderColor: "white"
-                                markerSize: 9
-                            }
-
-                            // A light grey border around the plot.
-                            Rectangle {
-                                x: lineChart.plotArea.x
-                                y: lineChart.plotArea.y
-                                width: lineChart.plotArea.width
-                                height: lineChart.plotArea.height
-                                color: "transparent"
-                                border.color: "#E0E0E0"
-                            }
-                        }
-                    }
-
-                    Label {
-                        Layout.leftMargin: 16
-                        text: qsTr("C vs NYC")
-                        font.pixelSize: 16
-                        font.bold: true
-                        Accessible.role: Accessible.Heading
-                    }
-
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 220
-
-                        Label {
-                            objectName: "pieNoData"
-                            anchors.centerIn: parent
-                            visible: !history.hasPieData
-                            text: qsTr("No data to show")
-                        }
-
-                        ChartView {
-                            id: verdictChart
-                            objectName: "verdictChart"
-                            anchors.fill: parent
-                            visible: history.hasPieData
-                            legend.visible: false
-                            backgroundColor: "transparent"
-                            antialiasing: true
-
-                            readonly property real span: Math.max(1, Math.min(plotArea.width, plotArea.height))
-
-                            PieSeries {
-                                id: verdicts
-                                size: Math.min(1, 160 / verdictChart.span)
-                                holeSize: Math.min(1, 80 / verdictChart.span)
-                            }
-
-                        }
-                    }
-                }
+            ExamHistoryCharts {
+                examHistory: history
+                primary: page.primary
+                passColor: page.passColor
+                failColor: page.failColor
             }
 
             ListView {
@@ -380,187 +247,25 @@ Page {
                 model: history.rows
                 keyNavigationEnabled: true
                 focus: true
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ListScrollBar {}
 
-                delegate: ItemDelegate {
-                    id: card
+                delegate: ExamHistoryCard {
                     required property int index
                     required property var modelData
 
                     x: 16
                     width: ListView.view.width - 32
                     objectName: "examCard" + index
-                    Accessible.name: modelData.date + ", " + modelData.subject + ", " + modelData.status
-                    onClicked: page.openDetail(modelData)
-                    Keys.onReturnPressed: page.openDetail(modelData)
-                    Keys.onEnterPressed: page.openDetail(modelData)
-
-                    background: Rectangle {
-                        radius: 12
-                        color: card.down ? "#FAFAFA" : "white"
-                        border.width: card.visualFocus ? 2 : 0
-                        border.color: page.primary
-                    }
-
-                    contentItem: RowLayout {
-                        spacing: 12
-
-                        Rectangle {
-                            implicitWidth: 65
-                            implicitHeight: 65
-                            radius: 10
-                            color: page.tint(card.modelData.statusColor, 0.1)
-
-                            AnimatedImage {
-                                anchors.fill: parent
-                                anchors.margins: 6
-                                source: card.modelData.statusImage
-                                fillMode: Image.PreserveAspectFit
-                            }
-                        }
-
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 4
-
-                            Label {
-                                text: card.modelData.date
-                                textFormat: Text.PlainText
-                                font.pixelSize: 16
-                                font.bold: true
-                            }
-
-                            Label {
-                                Layout.fillWidth: true
-                                text: card.modelData.subject
-                                textFormat: Text.PlainText
-                                color: "#757575"
-                                font.pixelSize: 14
-                                elide: Text.ElideRight
-                            }
-
-                            RowLayout {
-                                spacing: 8
-
-                                Label {
-                                    text: card.modelData.status
-                                    textFormat: Text.PlainText
-                                    color: "white"
-                                    font.pixelSize: 12
-                                    font.bold: true
-                                    leftPadding: 8
-                                    rightPadding: 8
-                                    topPadding: 3
-                                    bottomPadding: 3
-                                    background: Rectangle {
-                                        radius: 10
-                                        color: card.modelData.statusColor
-                                    }
-                                }
-
-                                Label {
-                                    text: card.modelData.score
-                                    textFormat: Text.PlainText
-                                }
-                            }
-                        }
-
-                        Icon {
-                            name: "arrow_forward_ios"
-                            size: 18
-                            color: "#9E9E9E"
-                        }
-                    }
+                    row: modelData
+                    primary: page.primary
+                    statusColor: page.statusColor(modelData)
+                    onOpened: page.openDetail(modelData)
                 }
             }
         }
     }
 
-    BottomSheet {
+    ExamDetailSheet {
         id: detailSheet
-        objectName: "detailSheet"
-        property var row: ({})
-
-        height: (page.Window.height || page.height) / 2
-        padding: 0
-        background: Rectangle {
-            color: "white"
-            radius: 16
-
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: parent.radius
-                color: parent.color
-            }
-        }
-
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 12
-
-            SheetHeader {
-                Layout.fillWidth: true
-                title: qsTr("Exam Detail")
-                onCloseRequested: detailSheet.close()
-            }
-
-            Rectangle {
-                Layout.alignment: Qt.AlignHCenter
-                implicitWidth: 80
-                implicitHeight: 80
-                radius: 40
-                color: page.tint(detailSheet.row.statusColor ?? "white", 0.1)
-
-                AnimatedImage {
-                    anchors.fill: parent
-                    anchors.margins: 12
-                    source: detailSheet.row.statusImage ?? ""
-                    fillMode: Image.PreserveAspectFit
-                    playing: detailSheet.visible
-                }
-            }
-
-            ScrollView {
-                id: detailScroll
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                contentWidth: availableWidth
-                clip: true
-
-                Column {
-                    width: detailScroll.availableWidth
-                    spacing: 10
-
-                    Repeater {
-                        objectName: "detailRows"
-                        model: detailSheet.row.details ?? []
-
-                        RowLayout {
-                            id: detailRow
-                            required property var modelData
-                            x: 24
-                            width: parent.width - 48
-                            spacing: 8
-
-                            Label {
-                                Layout.preferredWidth: 120
-                                text: detailRow.modelData.label
-                                font.bold: true
-                            }
-
-                            Label {
-                                Layout.fillWidth: true
-                                text: detailRow.modelData.value
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                font.bold: detailRow.modelData.emphasis
-                                color: detailRow.modelData.emphasis ? detailRow.modelData.color : "#212121"
-                            }
-                        }
-                    }
-                }
-            }
-        }
     }
 }

@@ -5,28 +5,26 @@
 #include "Library/RefusalNotice.h"
 #include "Student/Exams/ExamHistoryApi.h"
 
-#include <QAreaSeries>
-#include <QCategoryAxis>
-#include <QFont>
-#include <QLineSeries>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <QScatterSeries>
-#include <QValueAxis>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const QColor green(QStringLiteral("#4CAF50"));
-const QColor redAccent(QStringLiteral("#FF5252"));
-
-QVariantMap detail(
-    const QString &label, const QString &value, bool emphasis = false, const QColor &color = {})
+QVariantMap detail(const QString &label, const QString &value, bool emphasis = false)
 {
     return { { QStringLiteral("label"), label }, { QStringLiteral("value"), value },
-        { QStringLiteral("emphasis"), emphasis }, { QStringLiteral("color"), color } };
+        { QStringLiteral("emphasis"), emphasis } };
+}
+
+QVariantList pointList(const QList<QPointF> &points)
+{
+    QVariantList list;
+    list.reserve(points.size());
+    for (const QPointF &point : points)
+        list << point;
+    return list;
 }
 
 QString textOr(const QVariant &value, const QString &fallback)
@@ -161,12 +159,11 @@ QString ExamHistoryState::exam(double position, int count)
     return QStringLiteral("Exam %1").arg(qint64(index) + 1);
 }
 
-void ExamHistoryState::fillLineChart(
-    QObject *curve, QObject *upper, QObject *lower, QObject *dots, QObject *axisX, QObject *axisY) const
+QVariantMap ExamHistoryState::lineChart() const
 {
     const QList<QPointF> points = linePoints(m_statistics);
     if (points.isEmpty())
-        return;
+        return {};
     double low = points.first().y();
     double high = low;
     for (const QPointF &point : points) {
@@ -178,57 +175,23 @@ void ExamHistoryState::fillLineChart(
         high += 1.0;
     }
     const double last = double(points.size() - 1);
-    const double left = points.size() == 1 ? -1.0 : 0.0;
-    const double right = points.size() == 1 ? 1.0 : last;
-    const QList<QPointF> line = smoothed(points);
-    if (auto *series = qobject_cast<QLineSeries *>(curve))
-        series->replace(line);
-    if (auto *series = qobject_cast<QLineSeries *>(upper))
-        series->replace(line);
-    if (auto *series = qobject_cast<QLineSeries *>(lower))
-        series->replace(QList<QPointF> { { 0.0, low }, { last, low } });
-    if (auto *series = qobject_cast<QScatterSeries *>(dots))
-        series->replace(points);
-    if (auto *axis = qobject_cast<QCategoryAxis *>(axisX)) {
-        for (const QString &label : axis->categoriesLabels())
-            axis->remove(label);
-        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        for (qsizetype i = 0; i < points.size(); ++i)
-            axis->append(exam(double(i), int(points.size())), double(i));
-        axis->setRange(left, right);
-    }
-    if (auto *axis = qobject_cast<QValueAxis *>(axisY))
-        axis->setRange(low, high);
+    QStringList labels;
+    for (qsizetype i = 0; i < points.size(); ++i)
+        labels << exam(double(i), int(points.size()));
+    return { { QStringLiteral("points"), pointList(points) },
+        { QStringLiteral("curve"), pointList(smoothed(points)) }, { QStringLiteral("low"), low },
+        { QStringLiteral("high"), high }, { QStringLiteral("left"), points.size() == 1 ? -1.0 : 0.0 },
+        { QStringLiteral("right"), points.size() == 1 ? 1.0 : last }, { QStringLiteral("labels"), labels } };
 }
 
-void ExamHistoryState::fillVerdictPie(QObject *series) const
+QVariantList ExamHistoryState::verdictSections() const
 {
-    auto *pie = qobject_cast<QPieSeries *>(series);
-    if (!pie)
-        return;
-    pie->clear();
-    const QList<std::pair<QString, int>> sections { { QStringLiteral("C"), m_statistics.passCount },
-        { QStringLiteral("NYC"), m_statistics.failCount } };
-    for (const auto &[label, count] : sections) {
-        auto *slice = new QPieSlice(label + u'\n' + QString::number(count), count);
-        slice->setColor(label == QLatin1String("C") ? green : redAccent);
-        slice->setLabelVisible(count > 0);
-        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        slice->setLabelColor(Qt::white);
-        QFont font = slice->labelFont();
-        font.setBold(true);
-        font.setPixelSize(14);
-        slice->setLabelFont(font);
-        // A line in the backdrop's colour draws the gap between the sections.
-        slice->setBorderColor(Qt::white);
-        slice->setBorderWidth(2);
-        pie->append(slice);
-    }
-}
-
-QColor ExamHistoryState::statusColor(const ExamHistoryRecord &record)
-{
-    return record.passed() ? green : redAccent;
+    const auto section = [](const QString &label, int count, bool passed) {
+        return QVariantMap { { QStringLiteral("label"), label + u'\n' + QString::number(count) },
+            { QStringLiteral("count"), count }, { QStringLiteral("passed"), passed } };
+    };
+    return { section(QStringLiteral("C"), m_statistics.passCount, true),
+        section(QStringLiteral("NYC"), m_statistics.failCount, false) };
 }
 
 QString ExamHistoryState::statusImage(const ExamHistoryRecord &record)
@@ -261,14 +224,13 @@ QString ExamHistoryState::longDate(const QVariant &createdAt)
 
 QVariantMap ExamHistoryState::rowOf(const ExamHistoryRecord &record)
 {
-    const QColor color = statusColor(record);
     const QString notAvailable = QStringLiteral("Not available");
     const QString na = QStringLiteral("N/A");
     const QVariantList details {
         detail(QStringLiteral("Subject"), textOr(record.subjectName, notAvailable)),
         detail(QStringLiteral("Tutorial"), textOr(record.title, notAvailable)),
         detail(QStringLiteral("Exam Date"), longDate(record.createdAt)),
-        detail(QStringLiteral("Status"), textOr(record.status, notAvailable), true, color),
+        detail(QStringLiteral("Status"), textOr(record.status, notAvailable), true),
         detail(QStringLiteral("Your Score"), textOr(record.examNumber, na)),
         detail(QStringLiteral("Passing Marks"), textOr(record.passingMarks, na)),
     };
@@ -276,7 +238,7 @@ QVariantMap ExamHistoryState::rowOf(const ExamHistoryRecord &record)
         { QStringLiteral("date"), shortDate(record.createdAt) },
         { QStringLiteral("subject"), textOr(record.subjectName, QStringLiteral("Unknown Subject")) },
         { QStringLiteral("status"), record.statusText() },
-        { QStringLiteral("statusColor"), color },
+        { QStringLiteral("passed"), record.passed() },
         { QStringLiteral("statusImage"), statusImage(record) },
         { QStringLiteral("score"),
             QStringLiteral("Score: ") + textOr(record.examNumber, na) + QStringLiteral(" / ")

@@ -2,11 +2,11 @@
 #include "Library/Fetch.h"
 #include "Student/Exams/ExamHistoryRecord.h"
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // What the statistics panel and the charts of the exam history show, all recomputed from
@@ -42,6 +42,8 @@ class ExamHistoryState : public QObject {
     Q_PROPERTY(bool hasLineData READ hasLineData NOTIFY contentChanged)
     Q_PROPERTY(bool hasPieData READ hasPieData NOTIFY contentChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY contentChanged)
+    Q_PROPERTY(QVariantMap lineChart READ lineChart NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList verdictSections READ verdictSections NOTIFY contentChanged)
     Q_PROPERTY(QString viewLabel READ viewLabel NOTIFY showChartChanged)
 public:
     explicit ExamHistoryState(QObject *parent = nullptr);
@@ -75,15 +77,15 @@ public:
     // Sends the request for the current id ("Try Again" and the first drawing).
     Q_INVOKABLE void getExamList();
 
-    // Fills the line chart's series and axes (QtCharts objects made in QML): the curve and
-    // the area's upper edge with the smoothed line, the area's lower edge along the axis
-    // bottom, the dots with one point per record, the bottom axis with "Exam N" labels.
-    Q_INVOKABLE void fillLineChart(
-        QObject *curve, QObject *upper, QObject *lower, QObject *dots, QObject *axisX, QObject *axisY) const;
-
-    // Fills the pie of passed against failed exams: "C\n" and the count in green, "NYC\n"
-    // and the count in red accent.
-    Q_INVOKABLE void fillVerdictPie(QObject *series) const;
+    // What the line chart draws (the screen fills its series from it): "points", one
+    // (position, score) per record for the dots; "curve", the smoothed line through them for
+    // the line and the area's upper edge; "low" and "high", the score axis's range (the
+    // area's lower edge runs along "low"); "left" and "right", the bottom axis's range;
+    // "labels", "Exam 1" ... "Exam N" at the positions 0 ... N-1. Empty with no record.
+    QVariantMap lineChart() const;
+    // The pie of passed against failed exams: "C" then "NYC", each a map with "label"
+    // ("C\n2"), "count" and "passed".
+    QVariantList verdictSections() const;
 
     static ExamStatistics processExamData(const QList<ExamHistoryRecord> &records);
     // One point per record: (position, score), 0 for a record without a score.
@@ -93,15 +95,15 @@ public:
     // "Exam 1" ... "Exam N" for the positions 0 ... N-1; empty for a position beyond them.
     static QString exam(double position, int count);
 
-    static QColor statusColor(const ExamHistoryRecord &record);
     static QString statusImage(const ExamHistoryRecord &record);
     // "Mar 05, 2024"; the raw text when it is no date; "Unknown date" when absent.
     static QString shortDate(const QVariant &createdAt);
     // "March 05, 2024 - 02:30 PM"; the raw text when it is no date; "Not available" when absent.
     static QString longDate(const QVariant &createdAt);
     // The list card and the detail sheet of one record: "date", "subject", "status",
-    // "statusColor", "statusImage", "score" (the score line) and "details" (the sheet's
-    // rows, maps with "label", "value", "emphasis" and "color").
+    // "passed" (the status is "Pass": the screen colours it green, anything else red),
+    // "statusImage", "score" (the score line) and "details" (the sheet's rows, maps with
+    // "label", "value" and "emphasis", the status row drawn in the status's colour).
     static QVariantMap rowOf(const ExamHistoryRecord &record);
 
 signals:

@@ -33,6 +33,17 @@ Page {
         return Qt.rgba(base.r, base.g, base.b, alpha)
     }
 
+    // A subject's colour by its position; after ten the colours come round again.
+    readonly property var palette: ["#4285F4", "#EA4335", "#34A853", "#673AB7", "#FFA000", "#009688", "#9E9E9E",
+        "#3949AB", "#00ACC1", "#E91E63"]
+    function subjectColor(index: int): color {
+        return index < 0 ? "transparent" : page.palette[index % page.palette.length]
+    }
+    // An average's colour by its band (ExamReportState.Band): green, amber, red.
+    function bandColor(band: int): color {
+        return band === ExamReportState.Good ? "#4CAF50" : band === ExamReportState.Fair ? "#FFC107" : "#F44336"
+    }
+
     BusyIndicator {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
@@ -126,19 +137,66 @@ Page {
                     readonly property point centre: Qt.point(plotArea.x + plotArea.width / 2,
                                                              plotArea.y + plotArea.height / 2)
 
+                    // Qt Charts measures from twelve o'clock; the first section starts at nine.
                     PieSeries {
                         id: sections
+                        name: "pieSections"
+                        startAngle: 270
+                        endAngle: 630
                         size: Math.min(1, 2 * report.radius / chart.span)
                         holeSize: Math.min(1, 2 * report.holeRadius / chart.span)
                     }
 
                     PieSeries {
                         id: selection
+                        name: "pieSelection"
+                        startAngle: 270
+                        endAngle: 630
                         size: Math.min(1, 2 * report.selectedRadius / chart.span)
                         holeSize: Math.min(1, 2 * report.holeRadius / chart.span)
                     }
 
-                    Component.onCompleted: report.attachPie(sections, selection)
+                    Component.onCompleted: chart.fill()
+
+                    Connections {
+                        target: report
+                        function onContentChanged() {
+                            chart.fill()
+                        }
+                        function onTouchedIndexChanged() {
+                            chart.restyle()
+                        }
+                    }
+
+                    // Both series get one slice per subject: all of them below, and above
+                    // them only the selected one shown, at its larger radius.
+                    function fill() {
+                        for (const series of [sections, selection]) {
+                            series.clear()
+                            for (const section of report.sections) {
+                                const slice = series.append(section.label, section.value)
+                                slice.labelPosition = PieSlice.LabelInsideHorizontal
+                                slice.labelColor = "white"
+                            }
+                        }
+                        chart.restyle()
+                    }
+
+                    function restyle() {
+                        for (const series of [sections, selection]) {
+                            for (let i = 0; i < series.count; ++i) {
+                                const slice = series.at(i)
+                                const selected = i === report.touchedIndex
+                                const shown = series === sections || selected
+                                slice.labelFont = Qt.font({ "bold": true, "pixelSize": selected ? 14 : 12 })
+                                slice.labelVisible = shown
+                                slice.color = shown ? page.subjectColor(i) : "transparent"
+                                // A thin line in the backdrop's colour keeps the sections apart.
+                                slice.borderColor = shown ? "white" : "transparent"
+                                slice.borderWidth = shown ? 1 : 0
+                            }
+                        }
+                    }
 
                     MouseArea {
                         anchors.fill: parent
@@ -160,7 +218,7 @@ Page {
                         radius: 6
                         color: "white"
                         border.width: 1
-                        border.color: page.tint(report.badgeColor, 0.5)
+                        border.color: page.tint(page.subjectColor(report.touchedIndex), 0.5)
 
                         RowLayout {
                             id: badgeRow
@@ -171,7 +229,7 @@ Page {
                                 implicitWidth: 8
                                 implicitHeight: 8
                                 radius: 4
-                                color: report.badgeColor
+                                color: page.subjectColor(report.touchedIndex)
                             }
 
                             Label {
@@ -242,7 +300,7 @@ Page {
                     spacing: 8
                     model: report.rows
                     keyNavigationEnabled: true
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ListScrollBar {}
 
                     delegate: ItemDelegate {
                         id: row
@@ -260,7 +318,7 @@ Page {
 
                         background: Rectangle {
                             radius: 10
-                            color: row.selected ? page.tint(row.modelData.color, 0.1) : "white"
+                            color: row.selected ? page.tint(page.subjectColor(row.index), 0.1) : "white"
                             border.width: row.visualFocus ? 2 : 0
                             border.color: page.Material.primary
 
@@ -278,7 +336,7 @@ Page {
                                 implicitWidth: 12
                                 implicitHeight: 12
                                 radius: 6
-                                color: row.modelData.color
+                                color: page.subjectColor(row.index)
                             }
 
                             Label {
@@ -296,7 +354,7 @@ Page {
                                     Layout.alignment: Qt.AlignRight
                                     text: qsTr("Avg: ") + row.modelData.average
                                     textFormat: Text.PlainText
-                                    color: row.modelData.bandColor
+                                    color: page.bandColor(row.modelData.band)
                                     font.bold: true
                                 }
 
@@ -310,7 +368,7 @@ Page {
                                         width: parent.width * row.modelData.fill
                                         height: parent.height
                                         radius: 3
-                                        color: row.modelData.bandColor
+                                        color: page.bandColor(row.modelData.band)
                                     }
                                 }
                             }

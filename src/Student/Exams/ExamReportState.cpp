@@ -5,9 +5,6 @@
 #include "Student/Exams/ExamHistoryApi.h"
 
 #include <QEasingCurve>
-#include <QFont>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QtMath>
 
 #include <algorithm>
@@ -98,13 +95,11 @@ void ExamReportState::takeAnswer()
             m_total += pieValue(subject.average);
             m_rows << QVariantMap { { QStringLiteral("name"), subject.subjectName },
                 { QStringLiteral("average"), oneDecimal(subject.average) },
-                { QStringLiteral("color"), paletteColor(int(i)) },
-                { QStringLiteral("bandColor"), bandColor(subject.average) },
+                { QStringLiteral("band"), band(subject.average) },
                 { QStringLiteral("fill"), barFill(subject.average) } };
         }
         if (m_touchedIndex >= m_subjects.size())
             setTouchedIndex(-1);
-        fillPie();
         emit contentChanged();
     }
     emit emptyChanged();
@@ -122,7 +117,6 @@ void ExamReportState::setTouchedIndex(int index)
         m_selectionAnimation.stop();
         m_selectionAnimation.start();
     }
-    stylePie();
     emit touchedIndexChanged();
     emit geometryChanged();
 }
@@ -187,78 +181,29 @@ QVariantMap ExamReportState::badge() const
         return {};
     const SubjectAverage &subject = m_subjects.at(m_touchedIndex);
     return { { QStringLiteral("name"), subject.subjectName },
-        { QStringLiteral("average"), u'(' + oneDecimal(subject.average) + u')' },
-        { QStringLiteral("color"), paletteColor(m_touchedIndex) } };
+        { QStringLiteral("average"), u'(' + oneDecimal(subject.average) + u')' } };
 }
 
-void ExamReportState::attachPie(QObject *sections, QObject *selection)
+QVariantList ExamReportState::sections() const
 {
-    m_sections = qobject_cast<QPieSeries *>(sections);
-    m_selection = qobject_cast<QPieSeries *>(selection);
-    fillPie();
-}
-
-void ExamReportState::fillPie()
-{
-    for (QPieSeries *series : { m_sections.data(), m_selection.data() }) {
-        if (!series)
-            continue;
-        series->clear();
-        // Qt Charts measures from twelve o'clock; the first section starts at nine.
-        series->setPieStartAngle(startDegrees + 90.0);
-        series->setPieEndAngle(startDegrees + 90.0 + 360.0);
-        if (!hasPie())
-            continue;
-        for (const SubjectAverage &subject : std::as_const(m_subjects)) {
-            const double value = pieValue(subject.average);
-            auto *slice = new QPieSlice(shareText(value, m_total), value);
-            slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-            slice->setLabelColor(Qt::white);
-            series->append(slice);
-        }
+    QVariantList sections;
+    if (!hasPie())
+        return sections;
+    for (const SubjectAverage &subject : std::as_const(m_subjects)) {
+        const double value = pieValue(subject.average);
+        sections << QVariantMap { { QStringLiteral("label"), shareText(value, m_total) },
+            { QStringLiteral("value"), value } };
     }
-    stylePie();
+    return sections;
 }
 
-void ExamReportState::stylePie()
-{
-    for (QPieSeries *series : { m_sections.data(), m_selection.data() }) {
-        if (!series)
-            continue;
-        const bool top = series == m_selection;
-        const QList<QPieSlice *> slices = series->slices();
-        for (qsizetype i = 0; i < slices.size(); ++i) {
-            QPieSlice *slice = slices.at(i);
-            const bool selected = i == m_touchedIndex;
-            const bool shown = !top || selected;
-            QFont font = slice->labelFont();
-            font.setBold(true);
-            font.setPixelSize(selected ? 14 : 12);
-            slice->setLabelFont(font);
-            slice->setLabelVisible(shown);
-            slice->setColor(shown ? paletteColor(int(i)) : QColor(Qt::transparent));
-            // A thin line in the backdrop's colour keeps the sections apart.
-            slice->setBorderColor(shown ? QColor(Qt::white) : QColor(Qt::transparent));
-            slice->setBorderWidth(shown ? 1 : 0);
-        }
-    }
-}
-
-QColor ExamReportState::paletteColor(int index)
-{
-    static const QRgb palette[] = { 0xFF4285F4, 0xFFEA4335, 0xFF34A853, 0xFF673AB7, 0xFFFFA000, 0xFF009688,
-        0xFF9E9E9E, 0xFF3949AB, 0xFF00ACC1, 0xFFE91E63 };
-    const int count = int(std::size(palette));
-    return QColor::fromRgba(palette[((index % count) + count) % count]);
-}
-
-QColor ExamReportState::bandColor(double average)
+int ExamReportState::band(double average)
 {
     if (average >= 8.0)
-        return QColor(QStringLiteral("#4CAF50"));
+        return Good;
     if (average >= 6.0)
-        return QColor(QStringLiteral("#FFC107"));
-    return QColor(QStringLiteral("#F44336"));
+        return Fair;
+    return Low;
 }
 
 double ExamReportState::barFill(double average)

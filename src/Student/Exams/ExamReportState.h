@@ -2,21 +2,19 @@
 #include "Library/Fetch.h"
 #include "Student/Exams/ExamHistoryRecord.h"
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 #include <QVariant>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
-class QPieSeries;
-
 // The performance report: one average per subject, as a pie of each subject's share that
 // grows in when the screen opens and as a list coloured by band. The pie and the list share
 // one selection. The request and the "exam_report_viewed" event happen once per screen
-// (open()); animation frames and selections only change the pie's sizes and colours.
+// (open()); animation frames and selections only change the pie's sizes and colours. The
+// screen draws the pie from `sections` and picks the colours: a palette colour per
+// subject by its position, and one per band.
 class ExamReportState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,7 +32,7 @@ class ExamReportState : public QObject {
     Q_PROPERTY(double badgeY READ badgeY NOTIFY geometryChanged)
     Q_PROPERTY(QString badgeName READ badgeName NOTIFY touchedIndexChanged)
     Q_PROPERTY(QString badgeAverage READ badgeAverage NOTIFY touchedIndexChanged)
-    Q_PROPERTY(QString badgeColor READ badgeColor NOTIFY touchedIndexChanged)
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY contentChanged)
 public:
     static constexpr int growInMs = 1200;
     static constexpr int selectionMs = 400;
@@ -43,6 +41,10 @@ public:
     static constexpr double centreRadius = 40.0;
     // The first section starts on the left; angles run clockwise from the right.
     static constexpr double startDegrees = 180.0;
+
+    // How an average stands: 8 and above, 6 and above, below 6.
+    enum Band { Good, Fair, Low };
+    Q_ENUM(Band)
 
     explicit ExamReportState(QObject *parent = nullptr);
     ~ExamReportState() override;
@@ -55,8 +57,8 @@ public:
     int touchedIndex() const { return m_touchedIndex; }
     void setTouchedIndex(int index);
 
-    // One map per subject: "name", "average" ("6.0"), "color" (palette), "bandColor",
-    // "fill" (the bar, 0 to 1).
+    // One map per subject: "name", "average" ("6.0"), "band" (Band), "fill" (the bar, 0
+    // to 1).
     QVariantList rows() const { return m_rows; }
     bool empty() const;
     // False when the averages sum to 0 or less: the pie shows "No data to show".
@@ -68,15 +70,10 @@ public:
     QPointF badgeOffset() const;
     double badgeX() const { return badgeOffset().x(); }
     double badgeY() const { return badgeOffset().y(); }
-    // The selected subject's badge: "name", "average" ("(6.0)"), "color"; empty when none.
+    // The selected subject's badge: "name", "average" ("(6.0)"); empty when none.
     QVariantMap badge() const;
     QString badgeName() const { return badge().value(QStringLiteral("name")).toString(); }
     QString badgeAverage() const { return badge().value(QStringLiteral("average")).toString(); }
-    // "#AARRGGBB", as QML reads colours.
-    QString badgeColor() const
-    {
-        return badge().value(QStringLiteral("color")).value<QColor>().name(QColor::HexArgb);
-    }
 
     // Logs the visit, starts the grow-in and sends the request; only the first call counts.
     Q_INVOKABLE void open();
@@ -86,16 +83,14 @@ public:
     Q_INVOKABLE void pointAt(double dx, double dy);
     // The pointer left the pie, or a press or drag ended.
     Q_INVOKABLE void releasePointer();
-    // The two pie series made in QML: all sections, and above them the selected one at its
-    // larger radius. Both are filled with one slice per subject whenever an answer arrives
-    // and restyled on every selection.
-    Q_INVOKABLE void attachPie(QObject *sections, QObject *selection);
+    // The pie's sections in the subjects' order, each with "label" (its share, "75.0%")
+    // and "value" (its average, negative ones as 0); none when there is no pie.
+    QVariantList sections() const;
 
     // The section under a point at this offset from the centre, -1 for none.
     int sectionAt(double dx, double dy) const;
 
-    static QColor paletteColor(int index);
-    static QColor bandColor(double average);
+    static int band(double average);
     // average / 10 kept within 0 to 1.
     static double barFill(double average);
     // A section's title: its share of the total with one decimal, and "%".
@@ -112,8 +107,6 @@ signals:
 
 private:
     void takeAnswer();
-    void fillPie();
-    void stylePie();
 
     Fetch *m_scores;
     bool m_growIn = true;
@@ -128,6 +121,4 @@ private:
     double m_total = 0.0;
     QVariantAnimation m_growAnimation;
     QVariantAnimation m_selectionAnimation;
-    QPointer<QPieSeries> m_sections;
-    QPointer<QPieSeries> m_selection;
 };

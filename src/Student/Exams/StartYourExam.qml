@@ -38,12 +38,14 @@ Page {
         }
     }
 
-    ScrollView {
+    PageScroller {
+        id: scroller
         anchors.fill: parent
-        contentWidth: availableWidth
 
+        // As tall as the page at least, so that the panel can take the room there is.
         ColumnLayout {
             width: parent.width
+            height: Math.max(implicitHeight, scroller.availableHeight)
             spacing: 10
 
             Image {
@@ -76,16 +78,21 @@ Page {
                 wrapMode: Text.Wrap
             }
 
+            // 500 high where the window has the room; in a shorter window it gives up its
+            // empty middle first, so that the start button shows whole without scrolling.
             Rectangle {
                 Layout.fillWidth: true
                 Layout.leftMargin: 15
                 Layout.rightMargin: 15
                 Layout.bottomMargin: 15
-                Layout.preferredHeight: 500
+                Layout.fillHeight: true
+                Layout.preferredHeight: panel.implicitHeight + 2 * panel.anchors.margins
+                Layout.maximumHeight: Math.max(500, Layout.preferredHeight)
                 radius: 16
                 color: "#EEEEEE"
 
                 ColumnLayout {
+                    id: panel
                     anchors.fill: parent
                     anchors.margins: 20
                     spacing: 16

@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Kestrune
 
 // Taking an exam: one question at a time, then the completion card with the hand-in.
-// Keys: A to E or 1 to 5 choose, Enter submits on the completion card, Esc asks to cancel.
+// Keys: A to E or 1 to 5 choose, Enter submits on the completion card; Esc and Alt+Left,
+// like the back arrow and ✕, ask to cancel.
 Page {
     id: page
     // The exam as generated, and the record of the tutorial or episode it was made for.
@@ -39,7 +40,8 @@ Page {
                 iconName: "arrow_back"
                 iconColor: "black"
                 tip: qsTr("Back")
-                onClicked: Navigator.pop()
+                // Like ✕ and Esc, the arrow asks before the answers are thrown away.
+                onClicked: cancelDialog.open()
             }
 
             Label {
@@ -104,6 +106,13 @@ Page {
     }
     Component.onCompleted: page.forceActiveFocus()
 
+    // Alt+Left, the other way back by the keys, asks too.
+    Shortcut {
+        sequence: "Alt+Left"
+        enabled: page.StackView.status === StackView.Active && !cancelDialog.visible
+        onActivated: cancelDialog.open()
+    }
+
     // Runs once the new question's cards are built.
     Timer {
         id: refocus
@@ -163,18 +172,19 @@ Page {
             }
         }
 
-        ScrollView {
+        PageScroller {
             id: scroller
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentWidth: availableWidth
 
             Item {
                 width: scroller.availableWidth
                 implicitHeight: card.implicitHeight + 32
 
+                // One child, so that the card takes the height of what it shows.
                 Pane {
                     id: card
+                    objectName: "examCard"
                     x: 16
                     y: 16
                     width: parent.width - 32
@@ -182,136 +192,30 @@ Page {
                     Material.background: "white"
                     Material.elevation: 2
 
-                    // The question card.
                     ColumnLayout {
                         width: parent.width
-                        visible: !examState.completed
-                        spacing: 14
+                        spacing: 0
 
-                        Label {
-                            objectName: "questionBadge"
-                            text: qsTr("Question ") + (examState.questionIndex + 1)
-                            color: "white"
-                            font.pixelSize: 13
-                            font.bold: true
-                            leftPadding: 12
-                            rightPadding: 12
-                            topPadding: 4
-                            bottomPadding: 4
-                            background: Rectangle {
-                                radius: 12
-                                color: StyleConfig.purple
-                            }
-                        }
-
-                        Label {
-                            objectName: "questionText"
+                        ExamQuestionCard {
                             Layout.fillWidth: true
-                            text: examState.questionText
-                            textFormat: Text.PlainText
-                            color: "black"
-                            font.pixelSize: 17
-                            lineHeight: 1.4
-                            wrapMode: Text.Wrap
-                            Accessible.name: text
+                            visible: !examState.completed
+                            testState: examState
                         }
 
-                        Repeater {
-                            objectName: "choices"
-                            model: examState.choices
-
-                            ChoiceButton {
-                                required property var modelData
-                                Layout.fillWidth: true
-                                objectName: "choice" + modelData.letter
-                                choiceText: modelData.text
-                                choiceIndex: modelData.choice - 1
-                                onClicked: examState.choose(examState.questionIndex, modelData.choice)
-                            }
-                        }
-
-                        Button {
-                            objectName: "previousQuestion"
-                            Layout.alignment: Qt.AlignRight
-                            visible: examState.questionIndex > 0
-                            flat: true
-                            text: qsTr("Previous")
-                            // A click leaves the keys with the page, for the letters and Enter.
-                            focusPolicy: Qt.TabFocus
-                            font.capitalization: Font.MixedCase
-                            Accessible.name: text
-                            Keys.onReturnPressed: examState.previous()
-                            Keys.onEnterPressed: examState.previous()
-                            onClicked: examState.previous()
-
-                            contentItem: RowLayout {
-                                spacing: 4
-                                Icon {
-                                    name: "arrow_back"
-                                    color: StyleConfig.purple
-                                    size: 18
-                                }
-                                Label {
-                                    text: qsTr("Previous")
-                                    color: StyleConfig.purple
-                                    font.pixelSize: 15
-                                }
-                            }
-                        }
-                    }
-
-                    // The completion card.
-                    ColumnLayout {
-                        width: parent.width
-                        visible: examState.completed
-                        spacing: 14
-
-                        AnimatedImage {
-                            Layout.alignment: Qt.AlignHCenter
-                            Layout.preferredHeight: 180
-                            Layout.preferredWidth: 180
-                            source: "qrc:/assets/Images/exam_complete.gif"
-                            fillMode: Image.PreserveAspectFit
-                            playing: examState.completed
-                        }
-
-                        Label {
-                            Layout.alignment: Qt.AlignHCenter
-                            text: qsTr("Exam Completed")
-                            color: "black"
-                            font.pixelSize: 24
-                            font.bold: true
-                        }
-
-                        Label {
+                        ExamCompletionCard {
                             Layout.fillWidth: true
-                            text: qsTr("You've answered all questions. Click below to submit and see your results.")
-                            color: "#616161"
-                            font.pixelSize: 16
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
-                        }
-
-                        StyledButton {
-                            id: submitButton
-                            objectName: "submitForResults"
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: 56
-                            text: qsTr("SUBMIT FOR RESULTS")
-                            buttonStyle: ({
-                                    "background": StyleConfig.purple,
-                                    "outline": StyleConfig.purple,
-                                    "outlineWidth": 0,
-                                    "radius": 12,
-                                    "elevation": 2
-                                })
-                            Keys.onReturnPressed: examState.submitForResults()
-                            Keys.onEnterPressed: examState.submitForResults()
-                            onClicked: examState.submitForResults()
+                            visible: examState.completed
+                            testState: examState
                         }
                     }
                 }
             }
+        }
+
+        // "Previous" and "Next" stay in one place, whatever the question's length.
+        ExamStepBar {
+            Layout.fillWidth: true
+            testState: examState
         }
     }
 

@@ -32,6 +32,7 @@ void TestState::setExam(const ExamRecord &exam)
     m_exam = exam;
     m_questions = exam.questions();
     m_answers.clear();
+    m_chosen.clear();
     m_questionIndex = 0;
     m_sinceAnswer.invalidate();
     emit examChanged();
@@ -56,7 +57,7 @@ qreal TestState::progress() const
 {
     if (questionCount() == 0)
         return 0;
-    return qreal(m_questionIndex) / questionCount() * 100.0;
+    return qreal(m_answers.size()) / questionCount() * 100.0;
 }
 
 QString TestState::progressText() const
@@ -73,7 +74,7 @@ QString TestState::counterText() const
 
 QString TestState::remainingText() const
 {
-    return QStringLiteral("%1 remaining").arg(questionCount() - m_questionIndex);
+    return QStringLiteral("%1 remaining").arg(questionCount() - m_answers.size());
 }
 
 QVariantMap TestState::currentQuestion() const
@@ -102,6 +103,11 @@ QVariantList TestState::choices() const
     return shown;
 }
 
+int TestState::chosen() const
+{
+    return m_questionIndex < m_chosen.size() ? m_chosen.at(m_questionIndex) : 0;
+}
+
 QString TestState::answersJson() const
 {
     return OrderedJson::write(m_answers);
@@ -118,7 +124,14 @@ bool TestState::choose(int question, int choice)
         shown = shown || entry.toMap().value(QStringLiteral("choice")).toInt() == choice;
     if (!shown)
         return false;
-    m_answers.append(m_exam.answerFor(currentQuestion(), choice));
+    const OrderedJson::Object answer = m_exam.answerFor(currentQuestion(), choice);
+    if (m_questionIndex < m_answers.size()) {
+        m_answers[m_questionIndex] = answer;
+        m_chosen[m_questionIndex] = choice;
+    } else {
+        m_answers.append(answer);
+        m_chosen.append(choice);
+    }
     ++m_questionIndex;
     m_sinceAnswer.start();
     emit progressChanged();
@@ -130,10 +143,16 @@ bool TestState::previous()
     if (m_questionIndex == 0 || m_submitting)
         return false;
     --m_questionIndex;
-    // One answer per question before the current one: the question shown again has none.
-    while (m_answers.size() > m_questionIndex)
-        m_answers.removeLast();
     m_sinceAnswer.invalidate();
+    emit progressChanged();
+    return true;
+}
+
+bool TestState::next()
+{
+    if (!canGoNext() || m_submitting)
+        return false;
+    ++m_questionIndex;
     emit progressChanged();
     return true;
 }

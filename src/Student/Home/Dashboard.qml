@@ -45,7 +45,7 @@ Page {
         dashboard.startAnimation()
     }
 
-    ScrollView {
+    PageScroller {
         id: scroller
         anchors.fill: parent
         contentWidth: availableWidth

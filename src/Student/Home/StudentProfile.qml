@@ -32,7 +32,7 @@ Page {
         font.bold: true
     }
 
-    ScrollView {
+    PageScroller {
         anchors.fill: parent
         contentWidth: availableWidth
 

@@ -47,7 +47,7 @@ Page {
         dashboard.startAnimation()
     }
 
-    ScrollView {
+    PageScroller {
         id: scroller
         anchors.fill: parent
         contentWidth: availableWidth

@@ -270,7 +270,7 @@ Page {
             Keys.onReturnPressed: podcast.selectPodcast(currentIndex)
             Keys.onEnterPressed: podcast.selectPodcast(currentIndex)
 
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ListScrollBar {}
 
             delegate: ItemDelegate {
                 id: row

@@ -262,7 +262,7 @@ Page {
                 topMargin: 12
                 bottomMargin: 12
                 reuseItems: true
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ListScrollBar {}
 
                 NumberAnimation {
                     id: scrollAnimation

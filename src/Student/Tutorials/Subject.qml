@@ -71,7 +71,7 @@ Page {
         }
     }
 
-    ScrollView {
+    PageScroller {
         id: scroller
         anchors.fill: parent
         contentWidth: availableWidth
@@ -212,7 +212,7 @@ Page {
                     model: subject.tutorials.status === Fetch.Finished ? subject.cards : null
                     keyNavigationEnabled: true
                     reuseItems: true
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ListScrollBar {}
 
                     delegate: TutorialCard {
                         required property var tutorial

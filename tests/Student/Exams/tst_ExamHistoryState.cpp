@@ -7,14 +7,8 @@
 #include "Student/Exams/ExamHistoryApi.h"
 #include "Student/Exams/ExamHistoryState.h"
 
-#include <QCategoryAxis>
-#include <QLineSeries>
 #include <QMovie>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <QScatterSeries>
 #include <QTest>
-#include <QValueAxis>
 
 #include <memory>
 
@@ -151,31 +145,26 @@ private slots:
     void statusLooks_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<QString>("color");
+        QTest::addColumn<bool>("green"); // the status's colour: green, else red
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("pill");
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<int>("passed");
         QTest::addColumn<int>("failed");
 
-        QTest::newRow("Pass") << QByteArray(R"({"status":"Pass"})") << "#4caf50"
-                              << "like.gif"
+        QTest::newRow("Pass") << QByteArray(R"({"status":"Pass"})") << true << "like.gif"
                               << "Pass"
                               << "Pass" << 1 << 0;
-        QTest::newRow("Fail") << QByteArray(R"({"status":"Fail"})") << "#ff5252"
-                              << "mortarboard.gif"
+        QTest::newRow("Fail") << QByteArray(R"({"status":"Fail"})") << false << "mortarboard.gif"
                               << "Fail"
                               << "Fail" << 0 << 1;
-        QTest::newRow("Pending") << QByteArray(R"({"status":"Pending"})") << "#ff5252"
-                                 << "line-chart.gif"
+        QTest::newRow("Pending") << QByteArray(R"({"status":"Pending"})") << false << "line-chart.gif"
                                  << "Pending"
                                  << "Pending" << 0 << 0;
-        QTest::newRow("lower case") << QByteArray(R"({"status":"pass"})") << "#ff5252"
-                                    << "line-chart.gif"
+        QTest::newRow("lower case") << QByteArray(R"({"status":"pass"})") << false << "line-chart.gif"
                                     << "pass"
                                     << "pass" << 0 << 0;
-        QTest::newRow("absent") << QByteArray("{}") << "#ff5252"
-                                << "line-chart.gif"
+        QTest::newRow("absent") << QByteArray("{}") << false << "line-chart.gif"
                                 << ""
                                 << "Not available" << 0 << 0;
     }
@@ -184,15 +173,14 @@ private slots:
     {
         QFETCH(QByteArray, json);
         const QVariantMap row = ExamHistoryState::rowOf(record(json));
-        QTEST(row.value("statusColor").value<QColor>().name(), "color");
+        QTEST(row.value("passed").toBool(), "green");
         QFETCH(QString, picture);
         QCOMPARE(row.value("statusImage").toString(), QStringLiteral("qrc:/assets/Images/") + picture);
         QTEST(row.value("status").toString(), "pill");
         const QVariantMap statusRow = row.value("details").toList().at(3).toMap();
         QCOMPARE(statusRow.value("label").toString(), QStringLiteral("Status"));
         QTEST(statusRow.value("value").toString(), "sheet");
-        QCOMPARE(
-            statusRow.value("color").value<QColor>().name(), row.value("statusColor").value<QColor>().name());
+        QVERIFY(statusRow.value("emphasis").toBool());
         const ExamStatistics statistics = ExamHistoryState::processExamData({ record(json) });
         QTEST(statistics.passCount, "passed");
         QTEST(statistics.failCount, "failed");
@@ -330,32 +318,34 @@ private slots:
         QCOMPARE(m_rig->requestsTo(endpoint).size(), 2);
     }
 
-    void chartsAreFilledFromTheStatistics()
+    void chartsAreDrawnFromTheStatistics()
     {
         m_rig->respond(QStringLiteral("/student/exam/history"), ScriptedResponse::json(success(threeExams)));
         ExamHistoryState state;
+        QVERIFY(state.lineChart().isEmpty());
         state.getExamList();
         QTRY_COMPARE(state.exams()->status(), Fetch::Finished);
-        QLineSeries curve, upper, lower;
-        QScatterSeries dots;
-        QCategoryAxis axisX;
-        QValueAxis axisY;
-        state.fillLineChart(&curve, &upper, &lower, &dots, &axisX, &axisY);
-        QCOMPARE(dots.points(), QList<QPointF>({ { 0, 80 }, { 1, 40 }, { 2, 0 } }));
-        QCOMPARE(curve.points().first(), QPointF(0, 80));
-        QCOMPARE(curve.points().last(), QPointF(2, 0));
-        QCOMPARE(upper.points(), curve.points());
-        QCOMPARE(axisX.categoriesLabels(), QStringList({ "Exam 1", "Exam 2", "Exam 3" }));
-        QCOMPARE(axisY.min(), 0.0);
-        QCOMPARE(axisY.max(), 80.0);
+        const QVariantMap line = state.lineChart();
+        QList<QPointF> points, curve;
+        for (const QVariant &point : line.value("points").toList())
+            points << point.toPointF();
+        for (const QVariant &point : line.value("curve").toList())
+            curve << point.toPointF();
+        QCOMPARE(points, QList<QPointF>({ { 0, 80 }, { 1, 40 }, { 2, 0 } }));
+        QCOMPARE(curve.first(), QPointF(0, 80));
+        QCOMPARE(curve.last(), QPointF(2, 0));
+        QVERIFY(curve.size() > points.size());
+        QCOMPARE(line.value("labels").toStringList(), QStringList({ "Exam 1", "Exam 2", "Exam 3" }));
+        QCOMPARE((QList<double> { line.value("low").toDouble(), line.value("high").toDouble(),
+                     line.value("left").toDouble(), line.value("right").toDouble() }),
+            (QList<double> { 0, 80, 0, 2 }));
 
-        QPieSeries pie;
-        state.fillVerdictPie(&pie);
-        QCOMPARE(pie.count(), 2);
-        QCOMPARE(pie.slices().at(0)->label(), QStringLiteral("C\n2"));
-        QCOMPARE(pie.slices().at(0)->value(), 2.0);
-        QCOMPARE(pie.slices().at(1)->label(), QStringLiteral("NYC\n1"));
-        QCOMPARE(pie.slices().at(1)->color().name(), QStringLiteral("#ff5252"));
+        const QVariantList pie = state.verdictSections();
+        QCOMPARE(pie.size(), 2);
+        QCOMPARE(
+            pie.at(0).toMap(), (QVariantMap { { "label", "C\n2" }, { "count", 2 }, { "passed", true } }));
+        QCOMPARE(
+            pie.at(1).toMap(), (QVariantMap { { "label", "NYC\n1" }, { "count", 1 }, { "passed", false } }));
         QVERIFY(state.hasPieData());
 
         m_rig->respond(QStringLiteral("/student/exam/history"),

@@ -5,8 +5,6 @@
 
 #include "Student/Exams/ExamReportState.h"
 
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,11 +27,8 @@ QByteArray averages(const QList<double> &values)
 QStringList column(const QVariantList &rows, const char *key)
 {
     QStringList values;
-    for (const QVariant &row : rows) {
-        const QVariant value = row.toMap().value(QLatin1String(key));
-        values << (value.typeId() == QMetaType::QColor ? value.value<QColor>().name(QColor::HexArgb)
-                                                       : value.toString());
-    }
+    for (const QVariant &row : rows)
+        values << row.toMap().value(QLatin1String(key)).toString();
     return values;
 }
 
@@ -68,23 +63,17 @@ private slots:
     {
         auto report = opened(averages({ 6, 2 }));
         QCOMPARE(column(report->rows(), "average"), QStringList({ "6.0", "2.0" }));
-        QPieSeries sections, selection;
-        report->attachPie(&sections, &selection);
-        QCOMPARE(sections.count(), 2);
-        QCOMPARE(sections.slices().at(0)->label(), QStringLiteral("75.0%"));
-        QCOMPARE(sections.slices().at(1)->label(), QStringLiteral("25.0%"));
-        QCOMPARE(sections.slices().at(0)->value(), 6.0);
-        // The first section starts on the left (nine o'clock in Qt Charts' terms: 270).
-        QCOMPARE(sections.pieStartAngle(), 270.0);
-        QCOMPARE(sections.pieEndAngle(), 630.0);
+        QCOMPARE(column(report->sections(), "label"), QStringList({ "75.0%", "25.0%" }));
+        QCOMPARE(report->sections().at(0).toMap().value("value").toDouble(), 6.0);
         QCOMPARE(ExamReportState::shareText(2, 3), QStringLiteral("66.7%"));
     }
 
     void bandsAndBars()
     {
         auto report = opened(averages({ 8.0, 6.0, 5.9, 12.5, -3.0 }));
-        QCOMPARE(column(report->rows(), "bandColor"),
-            QStringList({ "#ff4caf50", "#ffffc107", "#fff44336", "#ff4caf50", "#fff44336" }));
+        QCOMPARE(column(report->rows(), "band"), QStringList({ "0", "1", "2", "0", "2" }));
+        QCOMPARE((QList<int> { ExamReportState::Good, ExamReportState::Fair, ExamReportState::Low }),
+            (QList<int> { 0, 1, 2 }));
         QStringList fills;
         for (const QVariant &row : report->rows())
             fills << QString::number(row.toMap().value("fill").toDouble(), 'f', 2);
@@ -92,33 +81,15 @@ private slots:
         QCOMPARE(fills, QStringList({ "0.80", "0.60", "0.59", "1.00", "0.00" }));
     }
 
-    void paletteWrapsAfterTen()
-    {
-        auto report = opened(averages({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3 }));
-        const QStringList colours = column(report->rows(), "color");
-        QCOMPARE(colours.size(), 12);
-        QCOMPARE(colours.first(), QStringLiteral("#ff4285f4"));
-        QCOMPARE(colours.at(9), QStringLiteral("#ffe91e63"));
-        QCOMPARE(colours.at(10), colours.at(0));
-        QCOMPARE(colours.at(11), colours.at(1));
-        QCOMPARE(colours.mid(0, 10).removeDuplicates(), 0);
-    }
-
     void selectionFromRowsAndFromThePie()
     {
         auto report = opened(averages({ 6, 2 }));
-        QPieSeries sections, selection;
-        report->attachPie(&sections, &selection);
         QSignalSpy touched(report.get(), &ExamReportState::touchedIndexChanged);
         QCOMPARE(report->touchedIndex(), -1);
 
         // Row taps toggle.
         report->tapRow(1);
         QCOMPARE(report->touchedIndex(), 1);
-        QCOMPARE(selection.slices().at(1)->color(), ExamReportState::paletteColor(1));
-        QCOMPARE(selection.slices().at(0)->color().alpha(), 0);
-        QCOMPARE(sections.slices().at(1)->labelFont().pixelSize(), 14);
-        QCOMPARE(sections.slices().at(0)->labelFont().pixelSize(), 12);
         QCOMPARE(report->badge().value("name").toString(), QStringLiteral("S1"));
         QCOMPARE(report->badge().value("average").toString(), QStringLiteral("(2.0)"));
         QTRY_COMPARE(report->selectedRadius(), 90.0);
@@ -130,7 +101,6 @@ private slots:
         report->tapRow(1);
         QCOMPARE(report->touchedIndex(), -1);
         QVERIFY(report->badge().isEmpty());
-        QCOMPARE(selection.slices().at(1)->color().alpha(), 0);
 
         // The pointer selects what is under it.
         report->pointAt(0, -60); // top
@@ -197,12 +167,7 @@ private slots:
         auto report = opened(averages(values));
         QTEST(report->hasPie(), "pie");
         QCOMPARE(report->rows().size(), values.size());
-        QPieSeries sections, selection;
-        report->attachPie(&sections, &selection);
-        QStringList labels;
-        for (QPieSlice *slice : sections.slices())
-            labels << slice->label();
-        QTEST(labels, "shares");
+        QTEST(column(report->sections(), "label"), "shares");
         report->pointAt(0, -60);
         if (!report->hasPie())
             QCOMPARE(report->touchedIndex(), -1);

@@ -9,6 +9,9 @@
 
 #include <QAbstractSeries>
 #include <QApplication>
+#include <QColor>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -20,6 +23,18 @@
 class tst_ExamScreens : public QObject {
     Q_OBJECT
     std::unique_ptr<ApiTestRig> m_rig;
+
+    // The series called `series` of the chart called `chart` in the window.
+    template<typename Series>
+    static Series *seriesOf(QQuickWindow *window, const char *chart, const char *series)
+    {
+        QObject *view = TestQml::namedObject(window, QString::fromLatin1(chart));
+        QAbstractSeries *found = nullptr;
+        if (view)
+            QMetaObject::invokeMethod(view, "series", Q_RETURN_ARG(QAbstractSeries *, found),
+                Q_ARG(QString, QString::fromLatin1(series)));
+        return qobject_cast<Series *>(found);
+    }
 
     static QPoint centreOf(QQuickItem *item)
     {
@@ -62,14 +77,30 @@ private slots:
         QTRY_COMPARE(report->property("animationValue").toDouble(), 1.0);
         QVERIFY(TestQml::texts(window).contains(QStringLiteral("Avg: 6.0")));
 
+        // The pie is drawn in the subjects' colours, in order from nine o'clock.
+        auto *sections = seriesOf<QPieSeries>(window, "reportPie", "pieSections");
+        auto *selection = seriesOf<QPieSeries>(window, "reportPie", "pieSelection");
+        QVERIFY(sections && selection);
+        QCOMPARE(sections->count(), 2);
+        QCOMPARE(sections->slices().at(0)->label(), QStringLiteral("75.0%"));
+        QCOMPARE(sections->pieStartAngle(), 270.0);
+        QCOMPARE(sections->slices().at(0)->color(), QColor(QStringLiteral("#4285F4")));
+        QCOMPARE(sections->slices().at(1)->color(), QColor(QStringLiteral("#EA4335")));
+
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(row));
         QTRY_COMPARE(report->property("touchedIndex").toInt(), 1);
+        // The selected section alone shows in the upper series, its label larger.
+        QTRY_COMPARE(selection->slices().at(1)->color(), QColor(QStringLiteral("#EA4335")));
+        QCOMPARE(selection->slices().at(0)->color().alpha(), 0);
+        QCOMPARE(sections->slices().at(1)->labelFont().pixelSize(), 14);
+        QCOMPARE(sections->slices().at(0)->labelFont().pixelSize(), 12);
         auto *badge = qobject_cast<QQuickItem *>(TestQml::namedObject(window, QStringLiteral("reportBadge")));
         QVERIFY(badge && badge->isVisible());
         QTRY_VERIFY(TestQml::texts(window).contains(QStringLiteral("(2.0)")));
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(row));
         QTRY_COMPARE(report->property("touchedIndex").toInt(), -1);
         QVERIFY(!badge->isVisible());
+        QCOMPARE(selection->slices().at(1)->color().alpha(), 0);
 
         // Hovering over the upper half of the pie selects the first subject, in the list too.
         auto *chart = qobject_cast<QQuickItem *>(TestQml::namedObject(window, QStringLiteral("reportPie")));
@@ -115,6 +146,14 @@ private slots:
         auto *dots = qobject_cast<QScatterSeries *>(series);
         QVERIFY(dots);
         QTRY_COMPARE(dots->count(), 3);
+        QCOMPARE(dots->points().at(1), QPointF(1, 40));
+        // Passed in green, not passed in red accent.
+        auto *verdicts = seriesOf<QPieSeries>(window, "verdictChart", "verdicts");
+        QVERIFY(verdicts);
+        QCOMPARE(verdicts->count(), 2);
+        QCOMPARE(verdicts->slices().at(0)->label(), QStringLiteral("C\n2"));
+        QCOMPARE(verdicts->slices().at(0)->color(), QColor(QStringLiteral("#4CAF50")));
+        QCOMPARE(verdicts->slices().at(1)->color(), QColor(QStringLiteral("#FF5252")));
 
         auto *toggle = qobject_cast<QQuickItem *>(TestQml::namedObject(window, QStringLiteral("viewSwitch")));
         QVERIFY(toggle);

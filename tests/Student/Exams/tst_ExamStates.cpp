@@ -239,24 +239,40 @@ private slots:
                 R"({"exam_id":"E-7","tutorial_id":101,"student_id":2.0,"question_id":"13","answerKey":"option2","answerValue":false,"answer":2}])"));
     }
 
-    void previousDropsThatQuestionsAnswer()
+    // Going back shows the earlier choice; keeping it (next) or changing it leaves one
+    // answer per question, in order, and the progress never drops.
+    void previousKeepsTheEarlierAnswerToKeepOrChange()
     {
         TestState state;
         state.setAnswerLockMs(0);
         state.setExam(ExamRecord(decodedMap(examFixture)));
         QVERIFY(!state.previous());
-        answer(state, { 1, 2 });
+        QVERIFY(!state.next()); // nothing answered yet
+        answer(state, { 1, 5 });
         QVERIFY(state.previous());
         QCOMPARE(state.questionIndex(), 1);
-        QCOMPARE(state.answers().size(), 1);
-        QCOMPARE(state.progressText(), QStringLiteral("Progress: 33%"));
-        answer(state, { 5, 1 });
+        QCOMPARE(state.chosen(), 5);
+        QCOMPARE(state.answers().size(), 2);
+        QCOMPARE((QStringList { state.progressText(), state.counterText(), state.remainingText() }),
+            (QStringList { "Progress: 66%", "Question 2/3", "1 remaining" }));
+        QVERIFY(state.previous());
+        QCOMPARE(state.chosen(), 1);
+        QVERIFY(state.next()); // kept: question 1 answered by A still
+        answer(state, { 4 }); // changed: question 2 now D
+        QCOMPARE(state.questionIndex(), 2);
+        QCOMPARE(state.chosen(), 0);
+        QVERIFY(!state.next()); // the third is not answered yet
+        answer(state, { 2 });
         QVERIFY(state.completed());
         QVERIFY(state.previous()); // from the completion card back to the last question
-        QCOMPARE(state.answers().size(), 2);
-        answer(state, { 1 });
+        QCOMPARE(state.chosen(), 2);
+        QVERIFY(state.next());
+        QVERIFY(state.completed());
         QCOMPARE(state.answers().size(), 3);
-        QCOMPARE(state.answers().at(1).value("answerKey").toString(), QStringLiteral("option5"));
+        QStringList keys;
+        for (const OrderedJson::Object &entry : state.answers())
+            keys << entry.value("question_id").toString() + "=" + entry.value("answerKey").toString();
+        QCOMPARE(keys, (QStringList { "11=option1", "12=option4", "13=option2" }));
     }
 
     void aSecondClickRightAfterAnAnswerIsIgnored()
@@ -413,15 +429,15 @@ private slots:
         QCOMPARE(outcome.percentText(), figure);
         QVERIFY(qAbs(outcome.ringFraction() - ring) < 1e-9);
         QCOMPARE((QStringList { outcome.totalText(), outcome.correctText(), outcome.wrongText() }), counts);
-        const QStringList looks { outcome.verdictColor(), outcome.badgeIcon(), outcome.bannerTitle(),
-            outcome.ringLabel(), outcome.animationSource(), outcome.heading() };
+        const QStringList looks { outcome.badgeIcon(), outcome.bannerTitle(), outcome.ringLabel(),
+            outcome.animationSource(), outcome.heading() };
         if (passed)
             QCOMPARE(looks,
-                (QStringList { "#4CAF50", "check_circle", "Congratulations!", "Passed",
+                (QStringList { "check_circle", "Congratulations!", "Passed",
                     "qrc:/assets/Data/gold-medal-lottie.json", "Excellent work!" }));
         else
             QCOMPARE(looks,
-                (QStringList { "#FFC107", "star", "Good Effort!", "Try Again", "qrc:/assets/Data/exam.json",
+                (QStringList { "star", "Good Effort!", "Try Again", "qrc:/assets/Data/exam.json",
                     "You can do better next time!" }));
     }
 

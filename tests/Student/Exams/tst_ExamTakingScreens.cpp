@@ -1,6 +1,7 @@
 // The exam screens in the app's own window, against a real HTTP server on loopback: from
 // the set-up screen through the exam to the result and back, with mouse and keyboard.
 #include "ApiTestRig.h"
+#include "BackButton.h"
 #include "TestQml.h"
 
 #include "AppStartup.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 using Fields = QList<QPair<QString, QString>>;
@@ -55,8 +57,9 @@ private:
         return findItem(m_window->contentItem(), QString::fromLatin1(name));
     }
 
-    // Waits for the control to show and stop moving (pages and sheets slide in), then clicks it.
-    bool click(const char *name)
+    // Waits for the control to show and stop moving (pages and sheets slide in), then clicks
+    // it: in its middle, or `aboveBottom` pixels above its lower edge.
+    bool click(const char *name, std::optional<qreal> aboveBottom = {})
     {
         QQuickItem *target = nullptr;
         if (!QTest::qWaitFor([&] { return (target = item(name)) != nullptr; }))
@@ -70,7 +73,8 @@ private:
             QTest::qWait(60);
             return still;
         });
-        m_lastClick = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        const qreal y = aboveBottom ? target->height() - *aboveBottom : target->height() / 2;
+        m_lastClick = target->mapToScene(QPointF(target->width() / 2, y)).toPoint();
         QTest::mouseClick(m_window, Qt::LeftButton, {}, m_lastClick);
         return true;
     }
@@ -79,6 +83,35 @@ private:
     {
         QQuickItem *found = item(name);
         return found ? found->property("text").toString() : QString();
+    }
+
+    // The item's box in the window.
+    QRectF box(const char *name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->mapRectToScene(QRectF(0, 0, found->width(), found->height())) : QRectF();
+    }
+
+    bool wholeInWindow(const char *name) const
+    {
+        const QRectF shown = box(name);
+        return !shown.isEmpty() && QRectF(0, 0, m_window->width(), m_window->height()).contains(shown);
+    }
+
+    // From the set-up screen through both questions (A each) to the result, by mouse.
+    void takeTheExamToItsResult()
+    {
+        QVERIFY(click("startTest"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
+        QObject *state = nullptr;
+        QTRY_VERIFY((state = testState()));
+        state->setProperty("answerLockMs", 0);
+        QVERIFY(click("choiceA"));
+        QTRY_COMPARE(text("counterText"), QStringLiteral("Question 2/2"));
+        QVERIFY(click("choiceA"));
+        QVERIFY(click("submitForResults"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("ExamComplete"));
+        QTRY_VERIFY(item("continueStudy") && item("continueStudy")->hasActiveFocus());
     }
 
     QObject *testState() const
@@ -106,6 +139,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         // The tutorial screen stands below; the set-up screen is opened with its record.
         Navigator::instance()->replaceAll(QStringLiteral("forgot"));
+        Navigator::instance()->push(QStringLiteral("veryfy"));
         Navigator::instance()->push(QStringLiteral("StartYourExam"),
             { { "tutorial",
                 QVariantMap { { "id", 101 }, { "subject_id", 1 }, { "grade_id", 3 },
@@ -130,7 +164,7 @@ private slots:
         QVERIFY(click("examType_2"));
         QTRY_COMPARE(text("examTypeValue"), QStringLiteral("Medium Order"));
         QTRY_VERIFY(!item("examType_2")); // the sheet has closed
-        QTest::keyClick(m_window, Qt::Key_Return); // the start button, below the fold of a 700 px window
+        QTest::keyClick(m_window, Qt::Key_Return); // the keyboard's way: Enter on the start button
 
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
         QCOMPARE(
@@ -148,11 +182,25 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(state->property("questionIndex").toInt(), 1);
 
-        // Back once, then the keyboard: D again, then 3 for C.
+        // Back once: D shows as chosen, and the progress stays. "Next" keeps it; then back
+        // again and the keyboard: B, then 3 for C. The buttons stay where they were.
+        const QRectF previousBox = box("previousQuestion");
+        QVERIFY(click("previousQuestion"));
+        QTRY_COMPARE(text("counterText"), QStringLiteral("Question 1/2"));
+        QCOMPARE(text("progressText"), QStringLiteral("Progress: 50%"));
+        QVERIFY(item("choiceD")->property("chosen").toBool());
+        QVERIFY(!item("choiceA")->property("chosen").toBool());
+        QVERIFY(!item("previousQuestion"));
+        const QRectF nextBox = box("nextQuestion");
+        QVERIFY(nextBox.left() > previousBox.right() - 1 && nextBox.top() == previousBox.top());
+        QVERIFY(click("nextQuestion"));
+        QTRY_COMPARE(text("counterText"), QStringLiteral("Question 2/2"));
+        QCOMPARE(box("previousQuestion"), previousBox);
+        QVERIFY(!item("nextQuestion"));
         QVERIFY(click("previousQuestion"));
         QTRY_COMPARE(text("counterText"), QStringLiteral("Question 1/2"));
         state->setProperty("answerLockMs", 0);
-        QTest::keyClick(m_window, Qt::Key_D);
+        QTest::keyClick(m_window, Qt::Key_B);
         QTRY_COMPARE(text("counterText"), QStringLiteral("Question 2/2"));
         QTest::keyClick(m_window, Qt::Key_3);
         QTRY_COMPARE(text("remaining"), QStringLiteral("0 remaining"));
@@ -163,15 +211,96 @@ private slots:
         QCOMPARE(m_rig->requestsTo(finishEndpoint).size(), 1);
         QCOMPARE(m_rig->requestsTo(finishEndpoint).first().field("answers"),
             QStringLiteral(
-                R"([{"exam_id":9,"tutorial_id":101,"student_id":2,"question_id":31,"answerKey":"option4","answerValue":1.0,"answer":"option4"},)"
+                R"([{"exam_id":9,"tutorial_id":101,"student_id":2,"question_id":31,"answerKey":"option2","answerValue":"3","answer":"option4"},)"
                 R"({"exam_id":9,"tutorial_id":101,"student_id":2,"question_id":32,"answerKey":"option3","answerValue":"x = 2","answer":"option3"}])"));
         QTRY_COMPARE(text("scoreFigure"), QStringLiteral("50%"));
-        QCOMPARE(Navigator::instance()->depth(), 4);
+        QCOMPARE(Navigator::instance()->depth(), 5);
 
         QTRY_VERIFY(item("continueStudy")->hasActiveFocus());
-        QTest::keyClick(m_window, Qt::Key_Return); // the button, below the fold of a 700 px window
-        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("forgot"));
-        QCOMPARE(Navigator::instance()->depth(), 1);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("veryfy"));
+        QCOMPARE(Navigator::instance()->depth(), 2);
+    }
+
+    // At the default size the start button shows whole, and a click on the lowest line of
+    // its label starts the exam: nothing along the window's bottom edge takes the click.
+    void startButtonTakesAClickAnywhereOnIt()
+    {
+        QCOMPARE(m_window->size(), QSize(1000, 700));
+        QTRY_VERIFY(wholeInWindow("startTest"));
+        QVERIFY(click("startTest", 3));
+        QTRY_COMPARE(m_rig->requestsTo(createEndpoint).size(), 1);
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
+    }
+
+    // The question card holds its question and choices, whatever their number.
+    void questionCardHoldsItsContent()
+    {
+        QVERIFY(click("startTest"));
+        QTRY_VERIFY(item("choiceD"));
+        // Once the page has slid in and laid out.
+        for (const char *name : { "questionBadge", "questionText", "choiceA", "choiceD" })
+            QTRY_VERIFY2(box("examCard").contains(box(name)), name);
+    }
+
+    // One exam, one hand-in: on the result the back keys do nothing (beneath it lies the
+    // handed-in exam), and a second quick Enter does not close a screen further down.
+    void resultIsLeftOnlyByItsButtonAndOnce()
+    {
+        takeTheExamToItsResult();
+        if (QTest::currentTestFailed())
+            return;
+        // At the default size the result fits: the counts stand apart, the button shows.
+        QTRY_VERIFY(wholeInWindow("continueStudy"));
+        const QRectF total = box("statTotal"), correct = box("statCorrect"), wrong = box("statWrong");
+        QVERIFY(total.right() <= correct.left() && correct.right() <= wrong.left());
+        QVERIFY(wholeInWindow("statWrong"));
+
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTest::keyClick(m_window, Qt::Key_Left, Qt::AltModifier);
+        clickBackButton(m_window);
+        QTest::qWait(300); // a pop would have been asked for by now
+        QCOMPARE(Navigator::instance()->currentScreen(), QStringLiteral("ExamComplete"));
+        QCOMPARE(Navigator::instance()->depth(), 5);
+        QCOMPARE(m_rig->requestsTo(finishEndpoint).size(), 1);
+
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("veryfy"));
+        QTest::qWait(300);
+        QCOMPARE(Navigator::instance()->depth(), 2);
+        QCOMPARE(m_rig->requestsTo(finishEndpoint).size(), 1);
+    }
+
+    // The arrow and Alt+Left ask like the close button (and Esc); the exam is left
+    // only on "YES, CANCEL".
+    void everyWayBackAsksBeforeCancelling_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("back arrow") << "arrow";
+        QTest::newRow("Alt+Left") << "alt-left";
+    }
+
+    void everyWayBackAsksBeforeCancelling()
+    {
+        QFETCH(QString, way);
+        const auto goBack = [&] {
+            if (way == "arrow")
+                QVERIFY(click("backButton"));
+            else
+                QTest::keyClick(m_window, Qt::Key_Left, Qt::AltModifier);
+        };
+        QVERIFY(click("startTest"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
+        QTRY_VERIFY(!item("startTest")); // the set-up screen, with an arrow of its own, has gone
+        goBack();
+        QVERIFY(click("continueExam"));
+        QTRY_VERIFY(!item("continueExam"));
+        QCOMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
+        goBack();
+        QVERIFY(click("confirmCancelExam"));
+        QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("StartYourExam"));
+        QCOMPARE(m_rig->requestsTo(finishEndpoint).size(), 0);
     }
 
     void cancellingReturnsToTheSetUpWithTheTypeKept()
@@ -180,7 +309,7 @@ private slots:
         QVERIFY(click("examType_3"));
         QTRY_COMPARE(text("examTypeValue"), QStringLiteral("Higher Order"));
         QTRY_VERIFY(!item("examType_3"));
-        QTest::keyClick(m_window, Qt::Key_Return); // the start button, below the fold of a 700 px window
+        QTest::keyClick(m_window, Qt::Key_Return); // the keyboard's way: Enter on the start button
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
         QTRY_VERIFY(item("choiceA"));
         QTest::qWait(400);
@@ -199,7 +328,7 @@ private slots:
         QCOMPARE(m_rig->requestsTo(finishEndpoint).size(), 0);
         QTRY_COMPARE(text("examTypeValue"), QStringLiteral("Higher Order"));
         QTRY_VERIFY(item("startTest")->hasActiveFocus());
-        QTest::keyClick(m_window, Qt::Key_Return); // the start button, below the fold of a 700 px window
+        QTest::keyClick(m_window, Qt::Key_Return); // the keyboard's way: Enter on the start button
         QTRY_COMPARE(m_rig->requestsTo(createEndpoint).size(), 2);
         QCOMPARE(m_rig->requestsTo(createEndpoint).last().field("exam_type"), QStringLiteral("Higher Order"));
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("Test"));
