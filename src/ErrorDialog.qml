@@ -35,7 +35,7 @@ Dialog {
             textFormat: Text.PlainText
             Layout.topMargin: 20
             Layout.bottomMargin: 8
-            text: "Authentication Error"
+            text: qsTr("Authentication Error")
             font.pixelSize: 20
             font.bold: true
         }
@@ -57,7 +57,7 @@ Dialog {
         Button {
             id: okButton
             objectName: "errorOkButton"
-            text: "OK"
+            text: qsTr("OK")
             Accessible.name: text
             palette.buttonText: "white"
             background: Rectangle {

@@ -5,12 +5,12 @@ import Kestrune
 // Nothing is sent, checked or kept.
 VerifyStepForm {
     objectName: "forgot"
-    heading: "VERIFY YOUR EMAIL"
+    heading: qsTr("VERIFY YOUR EMAIL")
     headingSize: 27
-    hint: "Enter your email"
+    hint: qsTr("Enter your email")
     iconName: "email"
     fieldInputHints: Qt.ImhEmailCharactersOnly
     buttonGap: 20
-    buttonLabel: "verify "
+    buttonLabel: qsTr("verify ")
     onActivated: Navigator.replace("veryfy")
 }

@@ -5,12 +5,12 @@ import Kestrune
 // sign-in form. Nothing is sent, checked or kept.
 VerifyStepForm {
     objectName: "veryfy"
-    heading: "OTP"
+    heading: qsTr("OTP")
     headingSize: 30
-    hint: "OTP"
+    hint: qsTr("OTP")
     iconName: "password"
     fieldInputHints: Qt.ImhDigitsOnly
     buttonGap: 15
-    buttonLabel: "verify otp "
+    buttonLabel: qsTr("verify otp ")
     onActivated: Navigator.replace("SignIn")
 }

@@ -61,7 +61,7 @@ Page {
 
                 Label {
                     width: column.width
-                    text: "Buy New Subscription"
+                    text: qsTr("Buy New Subscription")
                     font.capitalization: Font.AllUppercase
                     font.pixelSize: 25
                     color: "black"
@@ -73,7 +73,7 @@ Page {
                     objectName: "firstName"
                     x: 15
                     width: column.fieldWidth
-                    hint: "Enter student first name"
+                    hint: qsTr("Enter student first name")
                     iconName: "people"
                     text: form.firstName
                     onTextEdited: form.firstName = text
@@ -84,7 +84,7 @@ Page {
                     objectName: "lastName"
                     x: 15
                     width: column.fieldWidth
-                    hint: "Enter student last name"
+                    hint: qsTr("Enter student last name")
                     iconName: "people"
                     text: form.lastName
                     onTextEdited: form.lastName = text
@@ -95,7 +95,7 @@ Page {
                     objectName: "gender"
                     x: 15
                     width: column.fieldWidth
-                    hint: "Select student gender"
+                    hint: qsTr("Select student gender")
                     iconName: "accessibility"
                     model: form.genders
                     currentIndex: form.genderIndex
@@ -104,7 +104,7 @@ Page {
 
                 Label {
                     width: column.width
-                    text: "Student Account Information"
+                    text: qsTr("Student Account Information")
                     font.capitalization: Font.AllUppercase
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
@@ -115,7 +115,7 @@ Page {
                     objectName: "userId"
                     x: 15
                     width: column.fieldWidth
-                    hint: "Enter student login id"
+                    hint: qsTr("Enter student login id")
                     iconName: "account_circle"
                     text: form.userId
                     onTextEdited: form.userId = text
@@ -126,7 +126,7 @@ Page {
                     objectName: "password"
                     x: 15
                     width: column.fieldWidth
-                    hint: "Enter student password"
+                    hint: qsTr("Enter student password")
                     iconName: "vpn_key"
                     echoMode: TextInput.Password
                     passwordCharacter: "•"
@@ -156,7 +156,7 @@ Page {
                         Button {
                             objectName: "retryGrades"
                             visible: form.grades.status === Fetch.Failed
-                            text: "Retry"
+                            text: qsTr("Retry")
                             flat: true
                             Accessible.name: text
                             onClicked: form.loadGrades()
@@ -167,7 +167,7 @@ Page {
                         objectName: "grade"
                         anchors.fill: parent
                         visible: form.grades.status === Fetch.Finished
-                        hint: "Select student grade"
+                        hint: qsTr("Select student grade")
                         iconName: "people"
                         textRole: "name"
                         model: form.grades.status === Fetch.Finished ? form.grades.value : []
@@ -178,7 +178,7 @@ Page {
 
                 Label {
                     width: column.width
-                    text: "Subscription Voucher"
+                    text: qsTr("Subscription Voucher")
                     font.capitalization: Font.AllUppercase
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
@@ -189,7 +189,7 @@ Page {
                     objectName: "coupon"
                     x: 15
                     width: column.fieldWidth
-                    hint: "Enter voucher code"
+                    hint: qsTr("Enter voucher code")
                     iconName: "local_offer"
                     text: form.coupon
                     onTextEdited: form.coupon = text
@@ -202,7 +202,7 @@ Page {
                     objectName: "purchase"
                     x: 15
                     width: column.fieldWidth
-                    text: "purchase subscription"
+                    text: qsTr("purchase subscription")
                     font.capitalization: Font.AllUppercase
                     buttonStyle: StyleConfig.actionButtonStyle
                     textColor: "black"
@@ -221,7 +221,7 @@ Page {
         x: 8
         y: 8
         iconName: "arrow_back"
-        tip: "Back"
+        tip: qsTr("Back")
         iconColor: "white"
         background: Rectangle {
             implicitWidth: 40
@@ -247,7 +247,7 @@ Page {
         anchors.centerIn: Overlay.overlay
         width: Math.min(460, page.width - 48)
         modal: true
-        title: "Payment due"
+        title: qsTr("Payment due")
         closePolicy: Popup.CloseOnEscape
         standardButtons: Dialog.Ok
         onOpened: contentItem.forceActiveFocus()

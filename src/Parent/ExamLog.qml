@@ -12,7 +12,7 @@ Page {
     property string studentId
 
     header: AppBar {
-        title: "Exam History"
+        title: qsTr("Exam History")
         back: true
     }
 
@@ -45,7 +45,7 @@ Page {
         objectName: "noData"
         anchors.centerIn: parent
         visible: log.body === ExamLogState.NoData
-        text: "NO DATA FOUND"
+        text: qsTr("NO DATA FOUND")
         font.pixelSize: 16
     }
 

@@ -15,12 +15,12 @@ Page {
     }
 
     header: AppBar {
-        title: "Dashboard"
+        title: qsTr("Dashboard")
 
         Button {
             id: buyButton
             objectName: "buySubscription"
-            text: "Buy Subscription"
+            text: qsTr("Buy Subscription")
             flat: true
             Layout.rightMargin: 4
             Accessible.name: text
@@ -46,7 +46,7 @@ Page {
         AppBarButton {
             objectName: "logout"
             iconName: "logout"
-            tip: "log"
+            tip: qsTr("log")
             onClicked: dashboard.logout()
         }
     }
@@ -80,7 +80,7 @@ Page {
         objectName: "noData"
         anchors.centerIn: parent
         visible: dashboard.body === ParentDashboardState.NoData
-        text: "NO DATA FOUND"
+        text: qsTr("NO DATA FOUND")
         font.pixelSize: 16
     }
 

@@ -36,7 +36,7 @@ Page {
 
             Label {
                 width: parent.width
-                text: "Payment Successful!"
+                text: qsTr("Payment Successful!")
                 color: "black"
                 font.pixelSize: 25
                 font.weight: Font.Medium
@@ -47,7 +47,7 @@ Page {
 
             Label {
                 width: parent.width
-                text: "The payment has been done successfully."
+                text: qsTr("The payment has been done successfully.")
                 font.pixelSize: 16
                 horizontalAlignment: Text.AlignHCenter
             }
@@ -56,7 +56,7 @@ Page {
 
             Label {
                 width: parent.width
-                text: "Thanks for beign there with us."
+                text: qsTr("Thanks for beign there with us.")
                 horizontalAlignment: Text.AlignHCenter
             }
 
@@ -67,7 +67,7 @@ Page {
                 objectName: "goToDashboard"
                 x: 15
                 width: parent.width - 30
-                text: "Go To Dashboard"
+                text: qsTr("Go To Dashboard")
                 font.capitalization: Font.AllUppercase
                 buttonStyle: StyleConfig.actionButtonStyle
                 textColor: "black"

@@ -66,7 +66,7 @@ Dialog {
         DialogButton {
             id: understood
             objectName: "noticeUnderstood"
-            text: "UNDERSTOOD"
+            text: qsTr("UNDERSTOOD")
             font.bold: true
             textColor: StyleConfig.purple
             onClicked: dialog.close()

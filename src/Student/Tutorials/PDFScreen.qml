@@ -14,7 +14,7 @@ Page {
     }
 
     header: AppBar {
-        title: "Document"
+        title: qsTr("Document")
         back: true
     }
 
@@ -27,7 +27,7 @@ Page {
         objectName: "pdfNoFile"
         anchors.centerIn: parent
         visible: screen.view === PDFScreenState.NoFile
-        text: "No PDF file specified"
+        text: qsTr("No PDF file specified")
         color: "white"
     }
 
@@ -41,7 +41,7 @@ Page {
             running: parent.visible
         }
         Label {
-            text: "Loading PDF..."
+            text: qsTr("Loading PDF...")
             color: "white"
         }
     }
@@ -61,7 +61,7 @@ Page {
         Label {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: "Failed to load PDF"
+            text: qsTr("Failed to load PDF")
             color: "white"
         }
         Label {
@@ -95,7 +95,7 @@ Page {
         flickableDirection: Flickable.AutoFlickIfNeeded
         model: screen.pageCount
         Accessible.role: Accessible.Document
-        Accessible.name: "Document"
+        Accessible.name: qsTr("Document")
         ScrollBar.vertical: ScrollBar {}
         ScrollBar.horizontal: ScrollBar {}
 
