@@ -6,6 +6,10 @@
 // Plain single-line diagnostics on standard output: no levels, no time stamps,
 // flushed at once so that a test or a person reading the terminal sees them in order.
 namespace Console {
+// A line longer than this many characters is cut there and ends in "…": whole server
+// answers are printed as they come, and one of them must not flood the terminal.
+constexpr qsizetype maxLineLength = 2000;
+
 void line(const QString &text);
 // Lets tests see every line as it is printed; the line still goes to standard output.
 // An empty function stops observing.
