@@ -14,20 +14,31 @@ namespace {
 // visit of its tab. A screen stops the voice when it goes instead.
 //
 // That voice keeps the sound output it opened first: when the output goes away (speakers
-// unplugged, the sound server restarted) it fails every text from then on. So a voice
-// that failed before saying a word is set aside, still never deleted, and the next text,
-// once an output is there again, gets a new voice. A run makes a handful at most.
+// unplugged, the sound server restarted) it fails or stays silent for every text from
+// then on. So once the outputs change, or the voice fails before saying a word, it is set
+// aside, still never deleted, and the next text, when an output is there, gets a new
+// voice. A run makes a handful at most.
 struct Voices {
     static constexpr int most = 8;
     QTextToSpeech *current = nullptr;
+    QMediaDevices *outputs = nullptr; // watched while there is a voice
     int made = 0;
-    bool lost = false; // the current voice failed before speaking
+    bool lost = false; // the current voice's output may be gone
 };
 
 Voices &voices()
 {
     static Voices all;
     return all;
+}
+
+void watchOutputs(Voices &all)
+{
+    if (all.outputs)
+        return;
+    // Never deleted either: it lives as long as the voices it watches for.
+    all.outputs = new QMediaDevices;
+    QObject::connect(all.outputs, &QMediaDevices::audioOutputsChanged, [] { voices().lost = true; });
 }
 
 QTextToSpeech *sharedVoice(const QString &engine)
@@ -41,6 +52,7 @@ QTextToSpeech *sharedVoice(const QString &engine)
         all.current = new QTextToSpeech(engine);
         all.lost = false;
         ++all.made;
+        watchOutputs(all);
     }
     return all.current;
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,14 +14,14 @@ Page {
     }
 
     LiveTeacherAudioState {
-        id: tutor
+        id: liveTutor
         onImageSourceRequested: sourceSheet.open()
         onCameraRequested: cameraSheet.open()
         onSnackBar: (text, milliseconds) => snack.show(text, milliseconds)
         onScrollToNewestRequested: conversation.scrollLater()
-        onInputTextChanged: inputBar.showText(tutor.inputText)
+        onInputTextChanged: inputBar.showText(liveTutor.inputText)
     }
-    property alias tutorState: tutor
+    property alias tutorState: liveTutor
 
     // The greeting waits for the first frame.
     Connections {
@@ -28,28 +29,28 @@ Page {
         target: page.Window.window
         function onFrameSwapped() {
             firstFrame.enabled = false;
-            tutor.firstFrameDrawn();
+            liveTutor.firstFrameDrawn();
         }
     }
     Component.onCompleted: inputBar.focusField()
     // Out of view (another screen on top): listening ends and the voice stops.
     onVisibleChanged: {
         if (!visible)
-            tutor.leaveScreen();
+            liveTutor.leaveScreen();
     }
 
     Shortcut {
         sequence: "Ctrl+M"
-        onActivated: tutor.listen()
+        onActivated: liveTutor.listen()
     }
     Shortcut {
         sequence: "Ctrl+."
-        enabled: tutor.speaking
-        onActivated: tutor.stopSpeaking()
+        enabled: liveTutor.speaking
+        onActivated: liveTutor.stopSpeaking()
     }
 
     header: TutorHeader {
-        tutor: tutor
+        tutor: liveTutor
     }
 
     ColumnLayout {
@@ -57,7 +58,7 @@ Page {
         spacing: 0
 
         TutorTypingStrip {
-            tutor: tutor
+            tutor: liveTutor
         }
 
         Item {
@@ -68,17 +69,17 @@ Page {
             Loader {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 48, 420)
-                active: tutor.messages.count === 0
+                active: liveTutor.messages.count === 0
                 sourceComponent: TutorEmptyState {
-                    tutor: tutor
+                    tutor: liveTutor
                 }
             }
 
             TutorConversation {
                 id: conversation
                 anchors.fill: parent
-                visible: tutor.messages.count > 0
-                tutor: tutor
+                visible: liveTutor.messages.count > 0
+                tutor: liveTutor
                 bubbleWidth: page.width * 0.75
             }
 
@@ -91,26 +92,26 @@ Page {
         }
 
         TutorTranscriptCard {
-            tutor: tutor
+            tutor: liveTutor
         }
 
         TutorInputBar {
             id: inputBar
-            tutor: tutor
+            tutor: liveTutor
         }
     }
 
     TutorSourceSheet {
         id: sourceSheet
-        tutor: tutor
+        tutor: liveTutor
     }
 
     TutorCameraSheet {
         id: cameraSheet
-        tutor: tutor
+        tutor: liveTutor
     }
 
     TutorProcessingDialog {
-        tutor: tutor
+        tutor: liveTutor
     }
 }

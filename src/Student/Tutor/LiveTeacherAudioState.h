@@ -84,7 +84,8 @@ public:
     Q_INVOKABLE void sendCameraPhoto();
     // The camera preview closed without a confirmed picture: the picture is deleted.
     Q_INVOKABLE void cameraClosed();
-    // The camera preview could not work: no camera, or it failed (`error`, printed).
+    // The camera preview could not work: there is no camera, or it failed (`error` is
+    // printed). The student is told either way.
     Q_INVOKABLE void cameraUnavailable();
     Q_INVOKABLE void cameraFailed(const QString &error);
     // The microphone buttons: starts listening, or stops it (what was heard is still sent).

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 
 // The question field's text cursor. It blinks for a while after each move, then stays lit:
@@ -8,7 +7,7 @@ import QtQuick.Controls.Material
 // after about ten seconds for the same reason).
 Rectangle {
     id: cursor
-    required property TextArea editor
+    required property TextEdit editor
     // How long it blinks after the last move.
     readonly property int blinkFor: 10000
 

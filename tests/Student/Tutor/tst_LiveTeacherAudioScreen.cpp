@@ -1,3 +1,4 @@
+#include "AccessibleNames.h"
 #include "FakeVoice.h"
 #include "Student/Tutor/LiveTeacherAudioState.h"
 #include "TestHome.h"
@@ -15,10 +16,7 @@
 namespace {
 class FixedPicker : public ImagePicker {
 public:
-    QCoro::Task<std::optional<QString>> pick(ImageSource) override
-    {
-        co_return QStringLiteral("/no/such/photo.png");
-    }
+    QCoro::Task<std::optional<QString>> pick() override { co_return QStringLiteral("/no/such/photo.png"); }
 };
 class FixedUploader : public ImageUploader {
 public:
@@ -62,23 +60,6 @@ private:
             if (auto *state = item->property("tutorState").value<LiveTeacherAudioState *>())
                 return state;
         return nullptr;
-    }
-
-    // The names a screen reader finds in the window (bounded: the tree is ours, but a walk
-    // over it should never run away).
-    static QStringList accessibleNames(QQuickWindow *window)
-    {
-        QStringList names;
-        QList<QAccessibleInterface *> pending { QAccessible::queryAccessibleInterface(window) };
-        for (int visited = 0; !pending.isEmpty() && visited < 20000; ++visited) {
-            QAccessibleInterface *node = pending.takeLast();
-            if (!node)
-                continue;
-            names << node->text(QAccessible::Name);
-            for (int i = 0; i < node->childCount(); ++i)
-                pending << node->child(i);
-        }
-        return names;
     }
 
     static bool shown(QQuickWindow *window, const QString &name)
@@ -216,6 +197,7 @@ private slots:
     // The attachment sheet asks nothing yet, so the tutor says nothing; "Cancel" closes it.
     void attachmentSheetWithCancel()
     {
+        server.clearRequests();
         QQmlApplicationEngine engine;
         QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/Tutor/LiveTeacherAudio"));
         QVERIFY(window);

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,6 +52,52 @@ public:
         ++asked;
         co_return file;
     }
+};
+
+// Takes one request as a slow line would, a piece every 100 ms, then answers 200 with
+// `answer`: an upload that keeps moving, but takes seconds in all.
+class SlowReceiver : public QObject {
+public:
+    SlowReceiver(QByteArray answer, qint64 bytesPerTick) : m_answer(std::move(answer)), m_piece(bytesPerTick)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            m_socket = m_server.nextPendingConnection();
+            m_socket->setReadBufferSize(m_piece);
+            m_tick.start(100);
+        });
+        connect(&m_tick, &QTimer::timeout, this, [this] { take(); });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/upload").arg(m_server.serverPort()); }
+    bool answered = false;
+    int ticks = 0;
+
+private:
+    void take()
+    {
+        ++ticks;
+        m_request += m_socket->read(m_piece);
+        const qsizetype headerEnd = m_request.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const qsizetype at = m_request.toLower().indexOf("content-length:");
+        const qint64 length
+            = m_request.mid(at + 15, m_request.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+        if (m_request.size() - headerEnd - 4 < length)
+            return;
+        m_tick.stop();
+        m_socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+            + QByteArray::number(m_answer.size()) + "\r\n\r\n" + m_answer);
+        answered = true;
+    }
+
+    QTcpServer m_server;
+    QTcpSocket *m_socket = nullptr;
+    QTimer m_tick;
+    QByteArray m_request;
+    QByteArray m_answer;
+    qint64 m_piece;
 };
 
 } // namespace
@@ -347,7 +395,7 @@ private slots:
         tutor->setInputText(QStringLiteral("Solve this, please"));
         tutor->pickImageWithQuery(tutor->inputText().trimmed());
         QCOMPARE(sheet.size(), 1);
-        QVERIFY(tutor->waiting());
+        QVERIFY(!tutor->waiting()); // nothing is asked while the sheet is open
         tutor->getImage(0);
         QTRY_COMPARE(tutor->messages()->count(), 3);
         QCOMPARE(processing.size(), 2); // shown for the upload, then closed
@@ -373,6 +421,33 @@ private slots:
         QCOMPARE(asked.first().body, fixture("tutor_image_request.json"));
         QCOMPARE(asked.first().header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(asked.first().header("Authorization"), "Bearer " + key);
+    }
+
+    // The send limit measures a stall, not the whole upload: a large photo on a slow line
+    // takes longer than the limit and still goes through.
+    void slowButSteadyUploadGoesThrough()
+    {
+        SlowReceiver receiver("{\"url\":\"" + photoUrl.toUtf8() + "\"}", 512 * 1024);
+        const QString bigPhoto = folder.filePath(QStringLiteral("big.png"));
+        QFile file(bigPhoto);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(16 * 1024 * 1024, 'p'));
+        file.close();
+        // A send limit of 1 s; the answer may take its usual time once the request is out.
+        const TutorTimeouts timeouts { 1000ms, 1000ms, 20000ms, 90000ms };
+        auto tutor = makeTutor(timeouts);
+        tutor->setImageUploader(std::make_shared<HttpImageUploader>(receiver.url(), timeouts));
+        auto picker = std::make_shared<FakePicker>();
+        picker->file = bigPhoto;
+        tutor->setImagePicker(picker);
+        QSignalSpy snacks(tutor.get(), &LiveTeacherAudioState::snackBar);
+        tutor->pickImageWithQuery(QStringLiteral("Solve this"));
+        tutor->getImage(0);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.answered || !snacks.isEmpty(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(tutor->messages()->count(), 3, 10000);
+        QCOMPARE(snacks.size(), 0);
+        QVERIFY(receiver.ticks > 10); // the line was slow: over a second to take the photo
+        QFile::remove(bigPhoto);
     }
 
     void photoWithEmptyQuery()
@@ -429,7 +504,6 @@ private slots:
         tutor->sendCameraPhoto();
         QVERIFY(tutor->waiting());
         QTRY_COMPARE(tutor->messages()->count(), 3);
-        QVERIFY(!folder.exists());
         QVERIFY(!QFileInfo::exists(folder.absoluteFilePath()));
         const QList<RecordedRequest> uploads = server.requestsTo(uploadPath);
         QCOMPARE(uploads.size(), 1);
