@@ -47,6 +47,8 @@ FocusScope {
         sourceComponent: BusyIndicator {
             running: visible
             Accessible.name: qsTr("Loading")
+            // Kept once made; while the overlay is down, screen readers must not find it.
+            Accessible.ignored: !visible
         }
     }
 }

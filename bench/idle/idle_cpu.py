@@ -1,6 +1,7 @@
-"""Idle cost of a loaded subject dashboard: CPU seconds the app uses over 10 s of doing
-nothing after the student's subjects are on screen. Anything but a value near zero
-means something polls or an animation runs off screen."""
+"""Idle cost of the app at rest: CPU seconds it uses over 10 s of doing nothing, on a
+loaded subject dashboard, on the tutor tab before any question, and on the tutor tab
+after a question the chat service answered at once. Anything but a value near zero means
+something polls or an animation never comes to rest."""
 
 import os
 import sys
@@ -20,6 +21,14 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def measure(app, what):
+    time.sleep(3)  # let the entry animations, fades and scrolling finish
+    before = cpu_seconds(app.process.pid)
+    time.sleep(10)
+    used = cpu_seconds(app.process.pid) - before
+    print(f"{what}: {used:.2f} CPU seconds over 10 s ({used * 10:.1f} % of one core)", flush=True)
+
+
 def main():
     with tempfile.TemporaryDirectory(prefix="kestrune-idle-") as folder, Desktop():
         server = DemoServer(SERVER, SEED, os.path.join(folder, "server"))
@@ -31,11 +40,15 @@ def main():
             app.type("student123")
             app.key("Return")
             app.wait_until_shows("Mathematics")
-            time.sleep(3)  # let the entry animations and the banner fade finish
-            before = cpu_seconds(app.process.pid)
-            time.sleep(10)
-            used = cpu_seconds(app.process.pid) - before
-            print(f"idle dashboard: {used:.2f} CPU seconds over 10 s ({used * 10:.1f} % of one core)")
+            measure(app, "idle dashboard")
+            app.press("Live Classes")
+            app.wait_until_shows("Lumeno - Live Teacher", "How can I help you today?")
+            measure(app, "idle tutor tab, before any question")
+            app.press("Ask Lumeno a question...")
+            app.type("How do I solve a quadratic equation?")
+            app.key("ctrl+Return")
+            app.wait_until_shows("Solving a quadratic equation")
+            measure(app, "idle tutor tab, after an instant answer")
         finally:
             app.stop()
             server.stop()

@@ -16,6 +16,16 @@ bool isControl(char16_t c)
 {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
+
+QString capped(const QString &text)
+{
+    if (text.size() <= maxLineLength)
+        return text;
+    qsizetype cut = maxLineLength;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut; // never half a character
+    return text.left(cut) + QChar(0x2026);
+}
 } // namespace
 
 QString escaped(const QString &text)
@@ -36,14 +46,15 @@ void setObserver(std::function<void(const QString &)> callback)
     observer() = std::move(callback);
 }
 
-void line(const QString &text)
+void line(const QString &whole)
 {
-    const QString printed = escaped(text);
-    const QByteArray bytes = printed.toUtf8();
+    // Escaping only lengthens a text: what lies past the cap is never looked at.
+    const QString text = capped(escaped(whole.left(maxLineLength + 1)));
+    const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
     if (observer())
-        observer()(printed);
+        observer()(text);
 }
 } // namespace Console

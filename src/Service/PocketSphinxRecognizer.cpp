@@ -146,23 +146,25 @@ PocketSphinxRecognizer::PocketSphinxRecognizer(std::unique_ptr<SoundInput> input
     connect(m_decoder, &SphinxDecoder::partial, this, &PocketSphinxRecognizer::onPartial);
     connect(m_decoder, &SphinxDecoder::utteranceEnded, this, &PocketSphinxRecognizer::onUtteranceEnded);
     connect(m_decoder, &SphinxDecoder::failed, this, &PocketSphinxRecognizer::onFailed);
+    m_inputWatch.setSingleShot(true);
+    m_inputWatch.setInterval(silentInputLimit);
+    connect(&m_inputWatch, &QTimer::timeout, this,
+        [this] { onFailed(m_session, QString::fromLatin1(inputSilent)); });
     connect(m_input.get(), &SoundInput::audio, this, [this](const QByteArray &pcm) {
         if (!m_active || m_ending)
             return;
+        m_inputWatch.start();
         const int session = m_session;
         QMetaObject::invokeMethod(
             m_decoder, [decoder = m_decoder, session, pcm] { decoder->process(session, pcm); });
     });
-    connect(m_input.get(), &SoundInput::failed, this, [this](const QString &error) {
-        if (m_active)
-            onFailed(m_session, error);
-    });
+    connect(m_input.get(), &SoundInput::failed, this, &PocketSphinxRecognizer::onInputFailed);
     m_thread.start();
 }
 
 PocketSphinxRecognizer::~PocketSphinxRecognizer()
 {
-    m_input->stop();
+    stopInput();
     m_thread.quit();
     m_thread.wait();
     delete m_decoder; // its thread has ended: nothing else touches it now
@@ -204,6 +206,7 @@ int PocketSphinxRecognizer::listen(std::chrono::milliseconds pauseFor)
     QMetaObject::invokeMethod(m_decoder, [decoder = m_decoder, session, pauseSamples, noSpeechSamples] {
         decoder->start(session, pauseSamples, noSpeechSamples);
     });
+    m_inputWatch.start();
     m_input->start();
     return session;
 }
@@ -213,7 +216,7 @@ void PocketSphinxRecognizer::stop(int session)
     if (session != m_session || !m_active || m_ending)
         return;
     m_ending = true;
-    m_input->stop();
+    stopInput();
     QMetaObject::invokeMethod(m_decoder, [decoder = m_decoder, session] { decoder->finish(session); });
 }
 
@@ -221,7 +224,7 @@ void PocketSphinxRecognizer::cancel(int session)
 {
     if (session != m_session || !m_active)
         return;
-    m_input->stop();
+    stopInput();
     QMetaObject::invokeMethod(m_decoder, [decoder = m_decoder, session] { decoder->cancel(session); });
     endSession(session);
 }
@@ -245,7 +248,7 @@ void PocketSphinxRecognizer::onUtteranceEnded(
     if (session != m_session || !m_active)
         return;
     m_ending = true;
-    m_input->stop();
+    stopInput();
     detach(finish(session, words, pcm, heardSpeech), "speech recognition");
 }
 
@@ -266,11 +269,28 @@ QCoro::Task<> PocketSphinxRecognizer::finish(int session, QString words, QByteAr
         endSession(session);
 }
 
+void PocketSphinxRecognizer::stopInput()
+{
+    m_inputWatch.stop();
+    m_input->stop();
+}
+
+void PocketSphinxRecognizer::onInputFailed(const QString &error)
+{
+    // A lost or failed input is the end of listening. The failure is told after listen()
+    // has returned, even when the input fails inside it, so that the listener knows the
+    // session it belongs to.
+    const int session = m_session;
+    stopInput();
+    QMetaObject::invokeMethod(
+        this, [this, session, error] { onFailed(session, error); }, Qt::QueuedConnection);
+}
+
 void PocketSphinxRecognizer::onFailed(int session, const QString &error)
 {
     if (session != m_session || !m_active)
         return;
-    m_input->stop();
+    stopInput();
     QMetaObject::invokeMethod(m_decoder, [decoder = m_decoder, session] { decoder->cancel(session); });
     m_active = false;
     m_ending = false;

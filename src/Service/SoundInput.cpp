@@ -16,6 +16,24 @@ QAudioFormat speechFormat()
     return format;
 }
 
+// PulseAudio lists the sound of each output as an input named "<sink>.monitor".
+bool isMicrophone(const QAudioDevice &device)
+{
+    return !device.isNull() && !device.id().endsWith(".monitor");
+}
+
+// The default input when it is a microphone, else the first microphone; null when none.
+QAudioDevice microphone()
+{
+    const QAudioDevice preferred = QMediaDevices::defaultAudioInput();
+    if (isMicrophone(preferred))
+        return preferred;
+    for (const QAudioDevice &device : QMediaDevices::audioInputs())
+        if (isMicrophone(device))
+            return device;
+    return {};
+}
+
 } // namespace
 
 MicrophoneInput::~MicrophoneInput()
@@ -25,31 +43,53 @@ MicrophoneInput::~MicrophoneInput()
 
 bool MicrophoneInput::available()
 {
-    return !QMediaDevices::audioInputs().isEmpty();
+    return !microphone().isNull();
+}
+
+void MicrophoneInput::fail(const QString &reason)
+{
+    // Stopped first: a source whose device is gone keeps polling it for nothing.
+    stop();
+    emit failed(reason);
+}
+
+void MicrophoneInput::checkDeviceStillThere()
+{
+    if (!m_source)
+        return;
+    for (const QAudioDevice &device : QMediaDevices::audioInputs())
+        if (device.id() == m_deviceId)
+            return;
+    fail(QString::fromLatin1(disconnected));
 }
 
 void MicrophoneInput::start()
 {
     stop();
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    const QAudioDevice device = microphone();
     if (device.isNull()) {
-        emit failed(QStringLiteral("No microphone was found"));
+        emit failed(QString::fromLatin1(noMicrophone));
         return;
     }
     if (!device.isFormatSupported(speechFormat())) {
-        emit failed(QStringLiteral("The microphone cannot record 16 kHz mono sound"));
+        emit failed(QString::fromLatin1(unsupported));
         return;
     }
+    if (!m_devices) {
+        m_devices = new QMediaDevices(this);
+        connect(m_devices, &QMediaDevices::audioInputsChanged, this, &MicrophoneInput::checkDeviceStillThere);
+    }
+    m_deviceId = device.id();
     m_source = new QAudioSource(device, speechFormat(), this);
     // Pieces of about 100 ms keep partial results coming without flooding the decoder.
     m_source->setBufferSize(16000 * 2 / 10 * 2);
     connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError)
-            emit failed(QStringLiteral("The microphone stopped (error %1)").arg(int(m_source->error())));
+            fail(QString::fromLatin1(disconnected));
     });
     m_device = m_source->start();
     if (!m_device) {
-        emit failed(QStringLiteral("The microphone could not be opened"));
+        fail(QString::fromLatin1(disconnected));
         return;
     }
     connect(m_device, &QIODevice::readyRead, this, [this] {

@@ -1,8 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
-
-class QTextToSpeech;
+#include <QTextToSpeech>
 
 // Reads text aloud. started() when the voice begins, finished() when it has said all,
 // failed() when it cannot speak; a new speak() while speaking replaces the text.
@@ -21,7 +20,8 @@ signals:
     void failed(const QString &error);
 };
 
-// Qt TextToSpeech, with the flite voice where it is installed.
+// Qt TextToSpeech, with the flite voice where it is installed. A voice whose sound output
+// went away is replaced on the next text once an output is back.
 class QtSpeechEngine : public SpeechEngine {
     Q_OBJECT
 public:
@@ -37,6 +37,8 @@ public:
     static double qtPitch(double pitch);
 
 private:
+    void onStateChanged(QTextToSpeech::State state);
+
     QTextToSpeech *m_speech = nullptr; // the shared voice, never owned here
     bool m_speaking = false;
 };

@@ -49,6 +49,8 @@ Item {
             color: "white"
             font.pixelSize: 14
             Accessible.role: Accessible.AlertMessage
+            // A faded toast is gone for screen readers too.
+            Accessible.ignored: !toast.visible
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "ConsoleCapture.h"
+#include "FailingSoundInput.h"
 #include "FakeConnectivity.h"
 #include "RecordedSoundInput.h"
 #include "Service/PocketSphinxRecognizer.h"
@@ -28,6 +29,7 @@ struct Events {
 } // namespace
 
 Q_DECLARE_METATYPE(ScriptedResponse)
+Q_DECLARE_METATYPE(FailingSoundInput::Fault)
 
 // The application's recogniser on recorded speech.
 class TestPocketSphinxRecognizer : public QObject {
@@ -136,6 +138,46 @@ private slots:
         input->isAvailable = false;
         PocketSphinxRecognizer recognizer(std::move(input));
         QVERIFY(!recognizer.available());
+    }
+
+    // A lost or failed input ends the session with its reason, after listen() has returned,
+    // and nothing is read from it afterwards.
+    void inputFailures_data()
+    {
+        QTest::addColumn<FailingSoundInput::Fault>("fault");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("fails at once")
+            << FailingSoundInput::Fault::AtStart << QString::fromLatin1(MicrophoneInput::noMicrophone);
+        QTest::newRow("fails mid-listen")
+            << FailingSoundInput::Fault::MidListen << QString::fromLatin1(MicrophoneInput::disconnected);
+        QTest::newRow("delivers nothing")
+            << FailingSoundInput::Fault::Silent << QString::fromLatin1(PocketSphinxRecognizer::inputSilent);
+    }
+
+    void inputFailures()
+    {
+        QFETCH(FailingSoundInput::Fault, fault);
+        QFETCH(QString, error);
+        auto input = std::make_unique<FailingSoundInput>(fault, error);
+        FailingSoundInput *sound = input.get();
+        PocketSphinxRecognizer recognizer(std::move(input));
+        recognizer.setSilentInputLimit(300ms);
+        QSignalSpy errors(&recognizer, &SpeechRecognizer::errorOccurred);
+        QSignalSpy statuses(&recognizer, &SpeechRecognizer::statusChanged);
+        QSignalSpy results(&recognizer, &SpeechRecognizer::result);
+        const int session = recognizer.listen(2000ms);
+        QCOMPARE(errors.size(), 0); // not before the listener knows its session
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().at(0).toInt(), session);
+        QCOMPARE(errors.first().at(1).toString(), error);
+        QCOMPARE(statuses.last().at(1).toString(), QStringLiteral("notListening"));
+        QVERIFY(!sound->running());
+        const int pieces = sound->pieces;
+        QTest::qWait(100);
+        QCOMPARE(sound->pieces, pieces); // nothing more is read
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(results.size(), 0);
     }
 
     void transcription_data()

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QTemporaryDir;
+
 // The tutor conversation behind the "Live Classes" tab: the messages, the flags the screen
 // draws (waiting, listening, speaking) and the typed and photo questions to the chat
 // service. The conversation lives in memory only and is never sent: each question goes
@@ -31,6 +33,9 @@ public:
         = "Hello! I'm Lumeno, your digital teacher assistant. How can I help you today?";
     static constexpr const char *textFailure = "Error: Unable to get response. Please try again.";
     static constexpr const char *uploadFailure = "Failed to upload image. Please try again.";
+    static constexpr const char *noMicrophone = "No microphone found.";
+    static constexpr const char *noCamera = "No camera was found on this computer.";
+    static constexpr const char *cameraFailure = "The camera could not take a photo.";
     static constexpr int snackBarMs = 4000;
     // How answers are read: the voice's language and its normal pitch.
     static constexpr const char *speechLanguage = "en-US";
@@ -61,22 +66,28 @@ public:
     QString inputText() const { return m_inputText; }
     void setInputText(const QString &text);
 
-    // The system text of photo questions.
-    static QString formatLaTeX();
-    // The request bodies, as sent.
-    static QByteArray textRequest(const QString &text);
-    static QByteArray imageRequest(const QString &query, const QString &imageUrl);
-
     // The screen calls this once its first frame is on screen: the greeting appears.
     Q_INVOKABLE void firstFrameDrawn();
     // The send button: the trimmed input as a question; a blank input is ignored and kept.
     Q_INVOKABLE void sendText();
-    // The attach button with the trimmed input: waiting, and the screen opens the source sheet.
+    // The attach button with the trimmed input: the screen opens the source sheet. Nothing
+    // is being asked yet, so the tutor is not shown as busy until a photo goes out.
     Q_INVOKABLE void pickImageWithQuery(const QString &query);
-    // A choice of the source sheet (0 photo library, 1 camera).
+    // A choice of the source sheet (0 photo library, 1 camera): the library opens the file
+    // dialog; the camera asks the screen for its preview.
     Q_INVOKABLE void getImage(int source);
-    // The source sheet closed without a choice.
-    Q_INVOKABLE void imageSourceDismissed();
+    // Where the camera preview saves its picture: a file in a folder of this screen's own,
+    // made private to the user, never a fixed name in the shared temporary folder.
+    Q_INVOKABLE QString cameraPhotoFile();
+    // The student confirmed the camera's picture: it is uploaded and asked about; its
+    // folder goes once the upload is over, whatever its outcome.
+    Q_INVOKABLE void sendCameraPhoto();
+    // The camera preview closed without a confirmed picture: the picture is deleted.
+    Q_INVOKABLE void cameraClosed();
+    // The camera preview could not work: there is no camera, or it failed (`error` is
+    // printed). The student is told either way.
+    Q_INVOKABLE void cameraUnavailable();
+    Q_INVOKABLE void cameraFailed(const QString &error);
     // The microphone buttons: starts listening, or stops it (what was heard is still sent).
     Q_INVOKABLE void listen();
     // The stop-speaking button.
@@ -88,7 +99,7 @@ public:
 
     // The flows themselves, for tests that wait on them.
     QCoro::Task<> sendTextToChatGPT(QString text);
-    QCoro::Task<> getImageAndAsk(ImageSource source, QString query);
+    QCoro::Task<> getImageAndAsk(QString query);
 
 signals:
     void waitingChanged();
@@ -99,6 +110,8 @@ signals:
     void inputTextChanged();
     // The screen opens the image-source sheet.
     void imageSourceRequested();
+    // The screen opens the camera preview.
+    void cameraRequested();
     void snackBar(const QString &text, int milliseconds);
     // After a new message: the list scrolls to the newest one.
     void scrollToNewestRequested();
@@ -113,6 +126,9 @@ private:
     void setWaiting(bool waiting);
     void setProcessingImage(bool processing);
     QCoro::Task<std::optional<QString>> uploadImageAndGetUrl(QString filePath);
+    // Uploads the photo at `path` and asks about it. `folder`, when given, holds the photo and
+    // is deleted as soon as the upload is over.
+    QCoro::Task<> askAboutPhoto(QString path, QString query, std::shared_ptr<QTemporaryDir> folder);
     SpeechRecognizer *recognizer();
     void setListening(bool listening);
     void setSpeaking(bool speaking);
@@ -120,6 +136,7 @@ private:
     void onRecognitionResult(int session, const QString &words, bool final);
     void onRecognitionStatus(int session, const QString &status);
     void onRecognitionError(int session, const QString &error);
+    void connectRecognizer(SpeechRecognizer *speech);
 
     TutorMessageModel m_messages;
     std::shared_ptr<ChatClient> m_chat;
@@ -139,4 +156,5 @@ private:
     QString m_recognisedText;
     QString m_inputText;
     QString m_pendingQuery;
+    std::shared_ptr<QTemporaryDir> m_cameraFolder;
 };

@@ -13,12 +13,14 @@
 // at a loopback server.
 
 // Limits of one exchange with a tutor service. The connection must be up within `connect`,
-// the request written within `send` after that, and the answer must keep coming: no gap of
-// more than `receive` between its bytes.
+// the request must keep going out (no gap of more than `send` between its pieces), and the
+// answer must keep coming: no gap of more than `receive` between its bytes. However steadily
+// it moves, the whole exchange ends after `total`.
 struct TutorTimeouts {
     std::chrono::milliseconds connect { 6000 };
     std::chrono::milliseconds send { 6000 };
     std::chrono::milliseconds receive { 20000 };
+    std::chrono::milliseconds total { 90000 };
 };
 
 // A failed exchange: no answer at all (refused, reset, timed out). Its text names the cause
@@ -50,19 +52,21 @@ public:
     virtual QCoro::Task<std::optional<QString>> upload(const QString &filePath) = 0;
 };
 
-enum class ImageSource { Library, Camera };
-
-// Lets the student choose one photo; nothing when cancelled.
+// Lets the student choose one saved photo; nothing when cancelled. (Camera photos are
+// taken on the screen itself, with a preview.)
 class ImagePicker {
 public:
     virtual ~ImagePicker() = default;
-    virtual QCoro::Task<std::optional<QString>> pick(ImageSource source) = 0;
+    virtual QCoro::Task<std::optional<QString>> pick() = 0;
 };
 
 // The real chat client: plain HTTP(S) with "Content-Type: application/json" and
 // "Authorization: Bearer <key>", no proxy, nothing logged.
 class HttpChatClient : public ChatClient {
 public:
+    // The most of an answer read into memory.
+    static constexpr qint64 maxAnswerBytes = 1024 * 1024;
+
     HttpChatClient(QString url, QString key, TutorTimeouts timeouts);
     QCoro::Task<ChatReply> post(const QByteArray &jsonBody) override;
 
@@ -76,6 +80,9 @@ private:
 // credentials). Only an http or https "url" in a 200 JSON answer counts.
 class HttpImageUploader : public ImageUploader {
 public:
+    // The most of the upload's reply read into memory.
+    static constexpr qint64 maxReplyBytes = 64 * 1024;
+
     HttpImageUploader(QString url, TutorTimeouts timeouts);
     QCoro::Task<std::optional<QString>> upload(const QString &filePath) override;
 
@@ -84,9 +91,8 @@ private:
     TutorTimeouts m_timeouts;
 };
 
-// The real picker: the desktop's file dialog filtered to pictures for the library; the
-// first camera of the machine for the camera, or a message that there is none.
+// The real picker: the desktop's file dialog filtered to pictures.
 class DialogImagePicker : public ImagePicker {
 public:
-    QCoro::Task<std::optional<QString>> pick(ImageSource source) override;
+    QCoro::Task<std::optional<QString>> pick() override;
 };

@@ -1,9 +1,11 @@
+#include "AccessibleNames.h"
 #include "FakeVoice.h"
 #include "Student/Tutor/LiveTeacherAudioState.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
 #include "TestQml.h"
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickTextDocument>
@@ -14,10 +16,7 @@
 namespace {
 class FixedPicker : public ImagePicker {
 public:
-    QCoro::Task<std::optional<QString>> pick(ImageSource) override
-    {
-        co_return QStringLiteral("/no/such/photo.png");
-    }
+    QCoro::Task<std::optional<QString>> pick() override { co_return QStringLiteral("/no/such/photo.png"); }
 };
 class FixedUploader : public ImageUploader {
 public:
@@ -61,6 +60,21 @@ private:
             if (auto *state = item->property("tutorState").value<LiveTeacherAudioState *>())
                 return state;
         return nullptr;
+    }
+
+    static bool shown(QQuickWindow *window, const QString &name)
+    {
+        for (QQuickItem *item : named(window, name))
+            if (item->isVisible())
+                return true;
+        return false;
+    }
+
+    // Whether the popup (a sheet or dialog) of that name is open.
+    static bool opened(QQuickWindow *window, const QString &name)
+    {
+        QObject *popup = TestQml::namedObject(window, name);
+        return popup && popup->property("opened").toBool();
     }
 
 private slots:
@@ -149,6 +163,66 @@ private slots:
         QTRY_VERIFY(failedShown());
         // The rest of the conversation is drawn as usual.
         QTRY_COMPARE(named(window, QStringLiteral("messageText")).size(), 3);
+    }
+
+    // "Lumeno is typing..." and the snack bar are read out while they show, and gone for
+    // screen readers once hidden.
+    void hiddenStatusTextsAreHiddenFromScreenReaders()
+    {
+        QAccessible::setActive(true);
+        ScriptedResponse refused = ScriptedResponse::json("{\"error\":{}}", 401);
+        refused.delay = std::chrono::milliseconds(400);
+        server.respond(chatPath, refused);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/Tutor/LiveTeacherAudio"));
+        QVERIFY(window);
+        LiveTeacherAudioState *tutor = nullptr;
+        QTRY_VERIFY((tutor = tutorOf(window)));
+        const QString typing = QStringLiteral("Lumeno is typing...");
+        const QString failure = QStringLiteral("Error: Unable to get response. Please try again.");
+        QVERIFY(!accessibleNames(window).contains(typing));
+        tutor->setInputText(QStringLiteral("Why?"));
+        tutor->sendText();
+        QTRY_VERIFY(accessibleNames(window).contains(typing));
+        QTRY_VERIFY(accessibleNames(window).contains(failure));
+        QVERIFY(!tutor->waiting());
+        QVERIFY(!accessibleNames(window).contains(typing));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, QStringLiteral("snackBar")), 6000);
+        QVERIFY(!accessibleNames(window).contains(failure));
+        server.respond(chatPath,
+            ScriptedResponse::json(
+                "{\"choices\":[{\"message\":{\"content\":\"## Roots\\n\\nThey are $x = 2$.\"}}]}"));
+    }
+
+    // The attachment sheet asks nothing yet, so the tutor says nothing; "Cancel" closes it.
+    void attachmentSheetWithCancel()
+    {
+        server.clearRequests();
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/Tutor/LiveTeacherAudio"));
+        QVERIFY(window);
+        LiveTeacherAudioState *tutor = nullptr;
+        QTRY_VERIFY((tutor = tutorOf(window)));
+        QTRY_COMPARE(named(window, QStringLiteral("attachButton")).size(), 1);
+        QQuickItem *attach = named(window, QStringLiteral("attachButton")).first();
+        const QPointF centre = attach->mapToScene(QPointF(attach->width() / 2, attach->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        QTRY_VERIFY(opened(window, QStringLiteral("imageSourceSheet")));
+        QVERIFY(!tutor->waiting());
+        QVERIFY(!shown(window, QStringLiteral("typingStrip")));
+        QQuickItem *cancel = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem *item : named(window, QString()))
+                if (item->property("text").toString() == QLatin1String("Cancel") && item->isVisible()
+                    && item->inherits("QQuickItemDelegate"))
+                    cancel = item;
+            return cancel != nullptr;
+        }());
+        const QPointF at = cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+        QTRY_VERIFY(!opened(window, QStringLiteral("imageSourceSheet")));
+        QVERIFY(!tutor->waiting());
+        QCOMPARE(server.requestsTo(chatPath).size(), 0);
     }
 
     // The microphone, the live transcription card and the stop-speaking button, by keyboard.

@@ -1,13 +1,18 @@
 #include "AwaitTask.h"
 #include "ConsoleCapture.h"
+#include "FailingSoundInput.h"
 #include "FakeVoice.h"
 #include "RecordedSoundInput.h"
 #include "Service/PocketSphinxRecognizer.h"
 #include "Student/Tutor/LiveTeacherAudioState.h"
+#include "Student/Tutor/TutorChatApi.h"
 #include "TestHttpServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,17 +46,64 @@ QByteArray completion(const QByteArray &contentJson)
 class FakePicker : public ImagePicker {
 public:
     std::optional<QString> file;
-    QList<ImageSource> asked;
-    QCoro::Task<std::optional<QString>> pick(ImageSource source) override
+    int asked = 0;
+    QCoro::Task<std::optional<QString>> pick() override
     {
-        asked.append(source);
+        ++asked;
         co_return file;
     }
+};
+
+// Takes one request as a slow line would, a piece every 100 ms, then answers 200 with
+// `answer`: an upload that keeps moving, but takes seconds in all.
+class SlowReceiver : public QObject {
+public:
+    SlowReceiver(QByteArray answer, qint64 bytesPerTick) : m_answer(std::move(answer)), m_piece(bytesPerTick)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            m_socket = m_server.nextPendingConnection();
+            m_socket->setReadBufferSize(m_piece);
+            m_tick.start(100);
+        });
+        connect(&m_tick, &QTimer::timeout, this, [this] { take(); });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/upload").arg(m_server.serverPort()); }
+    bool answered = false;
+    int ticks = 0;
+
+private:
+    void take()
+    {
+        ++ticks;
+        m_request += m_socket->read(m_piece);
+        const qsizetype headerEnd = m_request.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const qsizetype at = m_request.toLower().indexOf("content-length:");
+        const qint64 length
+            = m_request.mid(at + 15, m_request.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+        if (m_request.size() - headerEnd - 4 < length)
+            return;
+        m_tick.stop();
+        m_socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+            + QByteArray::number(m_answer.size()) + "\r\n\r\n" + m_answer);
+        answered = true;
+    }
+
+    QTcpServer m_server;
+    QTcpSocket *m_socket = nullptr;
+    QTimer m_tick;
+    QByteArray m_request;
+    QByteArray m_answer;
+    qint64 m_piece;
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(ScriptedResponse)
+Q_DECLARE_METATYPE(FailingSoundInput::Fault)
 
 // The tutor conversation against a chat service and an upload endpoint on loopback.
 class TestLiveTeacherAudioState : public QObject {
@@ -60,7 +112,7 @@ private:
     TestHttpServer server;
     QTemporaryDir folder;
     QString photoPath;
-    TutorTimeouts shortTimeouts { 1000ms, 1000ms, 500ms };
+    TutorTimeouts shortTimeouts { 1000ms, 1000ms, 500ms, 90000ms };
 
     ScriptedRecognizer recognizer;
     QList<ScriptedSpeechEngine::Spoken> spoken;
@@ -233,6 +285,64 @@ private slots:
         QCOMPARE(console.startingWith(QStringLiteral("error: Receive time-out")).size(), 1);
     }
 
+    // Past a bound (the answer's size, the whole exchange's deadline) a question fails like
+    // a lost connection, with a console line.
+    void boundedExchanges_data()
+    {
+        QTest::addColumn<bool>("photo");
+        QTest::addColumn<ScriptedResponse>("chat");
+        QTest::addColumn<ScriptedResponse>("upload");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<QString>("console");
+
+        const ScriptedResponse goodUpload = ScriptedResponse::json("{\"url\":\"" + photoUrl.toUtf8() + "\"}");
+        const ScriptedResponse goodChat = ScriptedResponse::json(completion("\"fine\""));
+        const QString textFailed = QStringLiteral("Error: Unable to get response. Please try again.");
+        ScriptedResponse trickle = ScriptedResponse::json(completion("\"" + QByteArray(300, 'a') + "\""));
+        trickle.pieceSize = 10;
+        trickle.pieceInterval = 100ms; // never a gap of 0.5 s, but 3 s in all
+
+        QTest::newRow("chat answer over 1 MB")
+            << false << ScriptedResponse::json(completion("\"" + QByteArray(1024 * 1024 + 1, 'a') + "\""))
+            << goodUpload << textFailed << "Tutor exchange stopped: Answer too large (over 1048576 bytes)";
+        QTest::newRow("chat answer past the deadline") << false << trickle << goodUpload << textFailed
+                                                       << "Tutor exchange stopped: Deadline passed (1.5 s)";
+        QTest::newRow("upload reply over 64 KB")
+            << true << goodChat
+            << ScriptedResponse::json(
+                   "{\"url\":\"" + photoUrl.toUtf8() + "\",\"pad\":\"" + QByteArray(64 * 1024, 'p') + "\"}")
+            << "Failed to upload image. Please try again."
+            << "Tutor exchange stopped: Answer too large (over 65536 bytes)";
+    }
+
+    void boundedExchanges()
+    {
+        QFETCH(bool, photo);
+        QFETCH(ScriptedResponse, chat);
+        QFETCH(ScriptedResponse, upload);
+        QFETCH(QString, snack);
+        QFETCH(QString, console);
+        server.respond(chatPath, chat);
+        server.respond(uploadPath, upload);
+        ConsoleCapture lines;
+        TutorTimeouts timeouts = shortTimeouts;
+        timeouts.total = 1500ms;
+        auto tutor = makeTutor(timeouts);
+        QSignalSpy snacks(tutor.get(), &LiveTeacherAudioState::snackBar);
+        if (photo) {
+            tutor->pickImageWithQuery(QStringLiteral("Solve this"));
+            tutor->getImage(0);
+        } else {
+            tutor->setInputText(QStringLiteral("Why?"));
+            tutor->sendText();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.size(), 1, 5000);
+        QCOMPARE(snacks.first().at(0).toString(), snack);
+        QCOMPARE(lines.startingWith(console).size(), 1);
+        QVERIFY(!tutor->waiting());
+        QVERIFY(!tutor->processingImage());
+    }
+
     void answersInAnotherOrder()
     {
         server.setHandler([](const RecordedRequest &request) {
@@ -274,7 +384,7 @@ private slots:
                 "is not covered in your CAPS curriculum.\xE2\x80\x9D\n")
             + spaces22 + "- Inline LaTeX Use : `$ ... $`\n" + spaces22 + "- Block LaTeX Use : `$$ ... $$`\n"
             + spaces22 + "Avoid using dollar signs (`$`) in LaTeX expressions.\n" + QString(20, u' ');
-        QCOMPARE(LiveTeacherAudioState::formatLaTeX(), expected);
+        QCOMPARE(TutorChatApi::formatLaTeX(), expected);
     }
 
     void photoQuestionIsSentExactly()
@@ -285,7 +395,7 @@ private slots:
         tutor->setInputText(QStringLiteral("Solve this, please"));
         tutor->pickImageWithQuery(tutor->inputText().trimmed());
         QCOMPARE(sheet.size(), 1);
-        QVERIFY(tutor->waiting());
+        QVERIFY(!tutor->waiting()); // nothing is asked while the sheet is open
         tutor->getImage(0);
         QTRY_COMPARE(tutor->messages()->count(), 3);
         QCOMPARE(processing.size(), 2); // shown for the upload, then closed
@@ -313,6 +423,33 @@ private slots:
         QCOMPARE(asked.first().header("Authorization"), "Bearer " + key);
     }
 
+    // The send limit measures a stall, not the whole upload: a large photo on a slow line
+    // takes longer than the limit and still goes through.
+    void slowButSteadyUploadGoesThrough()
+    {
+        SlowReceiver receiver("{\"url\":\"" + photoUrl.toUtf8() + "\"}", 512 * 1024);
+        const QString bigPhoto = folder.filePath(QStringLiteral("big.png"));
+        QFile file(bigPhoto);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(16 * 1024 * 1024, 'p'));
+        file.close();
+        // A send limit of 1 s; the answer may take its usual time once the request is out.
+        const TutorTimeouts timeouts { 1000ms, 1000ms, 20000ms, 90000ms };
+        auto tutor = makeTutor(timeouts);
+        tutor->setImageUploader(std::make_shared<HttpImageUploader>(receiver.url(), timeouts));
+        auto picker = std::make_shared<FakePicker>();
+        picker->file = bigPhoto;
+        tutor->setImagePicker(picker);
+        QSignalSpy snacks(tutor.get(), &LiveTeacherAudioState::snackBar);
+        tutor->pickImageWithQuery(QStringLiteral("Solve this"));
+        tutor->getImage(0);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.answered || !snacks.isEmpty(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(tutor->messages()->count(), 3, 10000);
+        QCOMPARE(snacks.size(), 0);
+        QVERIFY(receiver.ticks > 10); // the line was slow: over a second to take the photo
+        QFile::remove(bigPhoto);
+    }
+
     void photoWithEmptyQuery()
     {
         auto tutor = makeTutor();
@@ -323,20 +460,68 @@ private slots:
         QVERIFY(server.requestsTo(chatPath).first().body.contains("{\"type\":\"text\",\"text\":\"\"}"));
     }
 
-    void cancelledPickOrSheet()
+    // Nothing is asked while the student chooses a photo, so the tutor is never shown as
+    // busy then; the camera opens the screen's preview instead of the file dialog.
+    void choosingAPhotoIsNotWaiting()
     {
         auto tutor = makeTutor();
-        auto picker = std::make_shared<FakePicker>();
+        auto picker = std::make_shared<FakePicker>(); // cancels
         tutor->setImagePicker(picker);
+        QSignalSpy waiting(tutor.get(), &LiveTeacherAudioState::waitingChanged);
+        QSignalSpy camera(tutor.get(), &LiveTeacherAudioState::cameraRequested);
         tutor->pickImageWithQuery(QStringLiteral("q"));
+        tutor->getImage(0);
+        QTRY_COMPARE(picker->asked, 1);
         tutor->getImage(1);
-        QTRY_VERIFY(!tutor->waiting());
-        QCOMPARE(picker->asked, QList<ImageSource> { ImageSource::Camera });
-        tutor->pickImageWithQuery(QStringLiteral("q"));
-        QVERIFY(tutor->waiting());
-        tutor->imageSourceDismissed();
-        QVERIFY(!tutor->waiting());
+        QCOMPARE(camera.size(), 1);
+        QCOMPARE(picker->asked, 1);
+        QTest::qWait(50);
+        QCOMPARE(waiting.size(), 0);
         QCOMPARE(tutor->messages()->count(), 1);
+        QCOMPARE(server.requestCount(), 0);
+    }
+
+    // The camera's picture lives in a private folder of its own, gone once it is uploaded
+    // or abandoned.
+    void cameraPhotoFolder()
+    {
+        auto tutor = makeTutor();
+        tutor->pickImageWithQuery(QStringLiteral("What is this?"));
+        const QString file = tutor->cameraPhotoFile();
+        const QFileInfo folder(QFileInfo(file).absolutePath());
+        QVERIFY(folder.isDir());
+        QCOMPARE(folder.absoluteDir(), QDir(QDir::tempPath()));
+        QCOMPARE(folder.permissions()
+                & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther | QFile::WriteOther),
+            QFile::Permissions());
+        auto other = makeTutor(); // never a fixed name
+        QVERIFY(QFileInfo(other->cameraPhotoFile()).absolutePath() != folder.absoluteFilePath());
+
+        QFile photo(file);
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write("camera bytes");
+        photo.close();
+        tutor->sendCameraPhoto();
+        QVERIFY(tutor->waiting());
+        QTRY_COMPARE(tutor->messages()->count(), 3);
+        QVERIFY(!QFileInfo::exists(folder.absoluteFilePath()));
+        const QList<RecordedRequest> uploads = server.requestsTo(uploadPath);
+        QCOMPARE(uploads.size(), 1);
+        QCOMPARE(uploads.first().files.first().bytes, QByteArray("camera bytes"));
+        QCOMPARE(texts(*tutor).at(1), QStringLiteral("user:What is this?"));
+    }
+
+    void abandonedCameraPhotoIsDeleted()
+    {
+        auto tutor = makeTutor();
+        const QString folder = QFileInfo(tutor->cameraPhotoFile()).absolutePath();
+        QVERIFY(QFileInfo::exists(folder));
+        tutor->cameraClosed();
+        QVERIFY(!QFileInfo::exists(folder));
+        const QString again = QFileInfo(tutor->cameraPhotoFile()).absolutePath();
+        QVERIFY(QFileInfo::exists(again));
+        tutor.reset(); // the screen goes
+        QVERIFY(!QFileInfo::exists(again));
         QCOMPARE(server.requestCount(), 0);
     }
 
@@ -472,23 +657,68 @@ private slots:
     {
         ConsoleCapture console;
         auto tutor = makeTutor();
+        QSignalSpy snacks(tutor.get(), &LiveTeacherAudioState::snackBar);
         tutor->listen();
-        recognizer.error(QStringLiteral("error_audio"));
+        recognizer.partial(QStringLiteral("half"));
+        recognizer.error(QStringLiteral("The microphone was disconnected."));
         QVERIFY(!tutor->listening());
-        QCOMPARE(console.startingWith(QStringLiteral("onError: error_audio")).size(), 1);
+        QCOMPARE(tutor->recognisedText(), QString());
+        QCOMPARE(console.startingWith(QStringLiteral("onError: The microphone was disconnected.")).size(), 1);
+        QCOMPARE(snacks.size(), 1);
+        QCOMPARE(snacks.first().at(0).toString(), QStringLiteral("The microphone was disconnected."));
     }
 
-    void unavailableRecogniserDoesNothing()
+    void noMicrophoneIsSaid()
     {
         recognizer.isAvailable = false;
         ConsoleCapture console;
         auto tutor = makeTutor();
         QSignalSpy snacks(tutor.get(), &LiveTeacherAudioState::snackBar);
+        QSignalSpy listening(tutor.get(), &LiveTeacherAudioState::listeningChanged);
         tutor->listen();
         QVERIFY(!tutor->listening());
+        QCOMPARE(listening.size(), 0);
         QVERIFY(recognizer.calls.isEmpty());
-        QCOMPARE(snacks.size(), 0);
-        QVERIFY(console.lines().isEmpty());
+        QCOMPARE(snacks.size(), 1);
+        QCOMPARE(snacks.first().at(0).toString(), QStringLiteral("No microphone found."));
+        QCOMPARE(console.lines(), QStringList { QStringLiteral("onError: No microphone found.") });
+    }
+
+    // The application's recogniser on a microphone that goes wrong: the screen leaves
+    // listening each time and says why.
+    void microphoneFailuresEndListening_data()
+    {
+        QTest::addColumn<FailingSoundInput::Fault>("fault");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("fails at once")
+            << FailingSoundInput::Fault::AtStart << QStringLiteral("No microphone found.");
+        QTest::newRow("fails mid-listen")
+            << FailingSoundInput::Fault::MidListen << QStringLiteral("The microphone was disconnected.");
+        QTest::newRow("delivers nothing")
+            << FailingSoundInput::Fault::Silent << QStringLiteral("The microphone stopped sending sound.");
+    }
+
+    void microphoneFailuresEndListening()
+    {
+        QFETCH(FailingSoundInput::Fault, fault);
+        QFETCH(QString, message);
+        if (!PocketSphinxRecognizer::modelInstalled())
+            QSKIP("PocketSphinx's model is not installed (scripts/install-deps.sh)");
+        PocketSphinxRecognizer sphinx(std::make_unique<FailingSoundInput>(fault, message));
+        sphinx.setSilentInputLimit(300ms);
+        ConsoleCapture console;
+        auto tutor = makeTutor();
+        tutor->setSpeechRecognizer(&sphinx);
+        QSignalSpy snacks(tutor.get(), &LiveTeacherAudioState::snackBar);
+        tutor->listen();
+        QTRY_VERIFY(!tutor->listening());
+        QCOMPARE(snacks.size(), 1);
+        QCOMPARE(snacks.first().at(0).toString(), message);
+        QCOMPARE(console.startingWith(QStringLiteral("onError: ")), QStringList { "onError: " + message });
+        QCOMPARE(tutor->messages()->count(), 1);
+        tutor->listen(); // the microphone button works again
+        QVERIFY(tutor->listening());
     }
 
     // The shared recogniser outlives the screen: a second visit gets the events of its own
