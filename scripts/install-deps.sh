@@ -8,6 +8,9 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   # the formatting check of the test command (scripts/lint.sh)
   clang-format
+  # the sanitizer build and the fuzz targets (scripts/build-asan.sh, scripts/fuzz.sh):
+  # clang 14 with its sanitizer and libFuzzer run-times
+  clang libclang-rt-14-dev
   # Qt 6 and the libraries we build against
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-pdf-dev qt6-charts-dev qt6-lottie-dev qt6-speech-dev
