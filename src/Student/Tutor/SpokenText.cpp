@@ -180,8 +180,14 @@ public:
     }
 
 private:
+    // Every nested reading (a group, a command's argument) passes through atom(); past this
+    // depth the rest of the formula is read as it stands, so that no formula from outside
+    // can exhaust the stack.
+    static constexpr int maxDepth = 64;
+
     const QString m_text;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 
     bool atEnd() const { return m_pos >= m_text.size(); }
     QChar peek() const { return atEnd() ? QChar() : m_text.at(m_pos); }
@@ -280,6 +286,19 @@ private:
     }
 
     QString atom()
+    {
+        if (m_depth >= maxDepth) {
+            const QString rest = m_text.mid(m_pos);
+            m_pos = m_text.size();
+            return rest;
+        }
+        ++m_depth;
+        const QString words = nestedAtom();
+        --m_depth;
+        return words;
+    }
+
+    QString nestedAtom()
     {
         const QChar c = peek();
         if (c == u'{') {
