@@ -30,7 +30,10 @@ inline void require(bool holds, const char *property, const QString &detail = {}
 {
     if (holds)
         return;
-    std::fprintf(stderr, "Property broken: %s\n%s\n", property, qPrintable(detail));
+    const QByteArray shown = detail.toUtf8();
+    std::fprintf(stderr, "Property broken: %s\n", property);
+    std::fwrite(shown.constData(), 1, std::size_t(shown.size()), stderr);
+    std::fputc('\n', stderr);
     std::abort();
 }
 

@@ -22,9 +22,13 @@ QString tokenFor(const QString &text)
 
 QString restored(QString prepared, const QString &token, const QList<Math> &math)
 {
+    // Display math is trimmed when read, so blanks inside its dollars change nothing, and they
+    // keep a formula that starts or ends with a dollar from touching its delimiters.
     for (qsizetype i = 0; i < math.size(); ++i) {
-        const QString dollars = math.at(i).display ? QStringLiteral("$$") : QStringLiteral("$");
-        prepared.replace(token + QString::number(i) + u'e', dollars + math.at(i).tex + dollars);
+        const QString span = math.at(i).display
+            ? QStringLiteral("$$ ") + math.at(i).tex + QStringLiteral(" $$")
+            : u'$' + math.at(i).tex + u'$';
+        prepared.replace(token + QString::number(i) + u'e', span);
     }
     return prepared;
 }
