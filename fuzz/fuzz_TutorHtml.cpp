@@ -31,11 +31,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString html = TutorMarkdown::toHtml(FuzzInput::text(data, size), anyFormula);
-    static const QRegularExpression picture(QStringLiteral(R"(<img[^>]*\bsrc="([^"]*)")"));
+    static const QRegularExpression picture(QStringLiteral(R"re(<img[^>]*\bsrc="([^"]*)")re"));
     for (const QRegularExpressionMatch &match : picture.globalMatch(html)) {
         const QString name = match.captured(1);
         FuzzInput::require(TutorMarkdown::parseImageName(name).has_value(), "only formula pictures", name);
     }
-    FuzzInput::require(!html.contains(QStringLiteral("url("), Qt::CaseInsensitive), "no picture by style", html);
+    FuzzInput::require(
+        !html.contains(QStringLiteral("url("), Qt::CaseInsensitive), "no picture by style", html);
     return 0;
 }

@@ -19,6 +19,7 @@ rm -rf "$work/artifacts"
 mkdir -p "$work/artifacts" "$work/home"
 # Every finding ends the run with its input saved; Qt's and QCoro's known findings as in the tests.
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$here/tests/sanitizers/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$here/tests/sanitizers/ubsan.supp"
 export QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_CACHE_HOME="$work/home/cache"
 export XDG_CONFIG_HOME="$work/home/config" XDG_RUNTIME_DIR="$work/home/runtime"
@@ -27,6 +28,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 passed=0
 failed=0
 for target in build-asan/fuzz/fuzz_*; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name="$(basename "$target")"
   seeds="fuzz/corpus/${name#fuzz_}"
   # New inputs go to a working corpus in the build folder; the seeds stay as committed.
