@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the C++ tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-asan/: the library and the test executables only (no app, demo server or
-# benchmarks), at -O1 to keep the build and the runs cheap. Run them with
-# `cd build-asan && ctest`. Extra arguments go to `cmake --build` (e.g. -j2).
+# Configures (once) and builds, with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# in build-asan/: the library and the C++ test executables (no app, demo server or
+# benchmarks), at -O1 to keep the build and the runs cheap. Warnings stay warnings here: the
+# gcc build of scripts/build.sh is the one that holds them to errors on CI. The same build holds the
+# libFuzzer targets (fuzz/, built by scripts/fuzz.sh), so the code is compiled once for
+# both. Run the tests with `cd build-asan && ctest`. Extra arguments go to `cmake --build`
+# (e.g. -j2); with a `--target` of their own they replace the C++ tests as what is built.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 # Paths under the checkout count as relative, so clones and worktrees share cached objects.
 export CCACHE_BASEDIR="$here"
-# Warnings are errors on CI (CI=true, as CI services and .ci/run set it).
-werror=OFF
-if [ "${CI:-}" = true ]; then werror=ON; fi
-if [ -f build-asan/build.ninja ] && ! grep -q "^KESTRUNE_WERROR:BOOL=$werror$" build-asan/CMakeCache.txt; then
-  cmake -S . -B build-asan -DKESTRUNE_WERROR="$werror" >/dev/null
+# A build folder made by another compiler is made again.
+if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-asan/CMakeCache.txt; then
+  rm -rf build-asan
 fi
 if [ ! -f build-asan/build.ninja ]; then
   launcher=()
@@ -20,6 +21,10 @@ if [ ! -f build-asan/build.ninja ]; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-    -DKESTRUNE_SANITIZE=ON -DKESTRUNE_DEVSERVER=OFF -DKESTRUNE_WERROR="$werror" "${launcher[@]}"
+    -DCMAKE_CXX_COMPILER=clang++ -DKESTRUNE_SANITIZE=ON -DKESTRUNE_DEVSERVER=OFF "${launcher[@]}"
 fi
-cmake --build build-asan --target kestrune_tests "$@"
+targets=(--target kestrune_tests)
+for argument in "$@"; do
+  if [ "$argument" = "--target" ] || [[ "$argument" == --target=* ]]; then targets=(); fi
+done
+cmake --build build-asan "${targets[@]}" "$@"

@@ -12,6 +12,9 @@ packages=(
   dpkg-dev lintian appstream desktop-file-utils
   # the translation catalogue (lupdate, lrelease)
   qt6-l10n-tools
+  # the sanitizer build and the fuzz targets (scripts/build-asan.sh, scripts/fuzz.sh):
+  # clang 14 with its sanitizer and libFuzzer run-times
+  clang libclang-rt-14-dev
   # Qt 6 and the libraries we build against
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-pdf-dev qt6-charts-dev qt6-lottie-dev qt6-speech-dev

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, checks formatting and QML, and runs every
-# test; then builds the library and the C++ tests with AddressSanitizer and
+# test; then builds the library and the C++ tests with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/, scripts/build-asan.sh) and runs them again there,
-# so that a coroutine touching a destroyed object fails the run. Arguments go to both ctest
-# runs (e.g. -R tst_SignIn). Stops at the first failing step with a non-zero status; the
-# output ends with the summary of the ctest run that decided.
+# so that a coroutine touching a destroyed object fails the run; last, fuzzes each fuzz
+# target for a few seconds in that same build (scripts/fuzz.sh, FUZZ_SECONDS, 10 by default).
+# Arguments go to both ctest runs (e.g. -R tst_SignIn). Stops at the first failing step with
+# a non-zero status; each step prints how long it took, and the output ends with the summary
+# of the step that decided.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
-bash scripts/install-deps.sh
-bash scripts/build.sh
-bash scripts/lint.sh
+step() {
+  local name="$1" start="$SECONDS"
+  shift
+  echo "== $name"
+  "$@"
+  echo "== $name took $((SECONDS - start)) s"
+}
+step install bash scripts/install-deps.sh
+step build bash scripts/build.sh
+step lint bash scripts/lint.sh
 # The tutor's read-aloud tests need a sound output. Unless PULSE_SERVER names one, a
 # PulseAudio server with a null sink in a private folder serves this run and stops with it,
 # so no test ever plays through the machine's speakers.
@@ -25,8 +34,7 @@ if [ -z "${PULSE_SERVER:-}" ] && command -v pulseaudio >/dev/null 2>&1; then
   for _ in $(seq 1 100); do [ -S "$sound/runtime/pulse/native" ] && break; sleep 0.1; done
   export PULSE_SERVER="unix:$sound/runtime/pulse/native"
 fi
-(cd build && ctest --output-on-failure -j2 "$@")
-echo "== sanitizer build (build-asan)"
-bash scripts/build-asan.sh
-cd build-asan
-ctest --output-on-failure -j2 "$@"
+step tests bash -c 'cd build && ctest --output-on-failure -j2 "$@"' tests "$@"
+step "sanitizer build (build-asan)" bash scripts/build-asan.sh
+step "sanitizer tests" bash -c 'cd build-asan && ctest --output-on-failure -j2 "$@"' tests "$@"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"

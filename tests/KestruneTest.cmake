@@ -28,9 +28,11 @@ endfunction()
 # hide leaks we make through those libraries, so leaks are better hunted on purpose
 # (ASAN_OPTIONS=detect_leaks=1 by hand) than made a flaky gate.
 set(_supp "${CMAKE_CURRENT_LIST_DIR}/sanitizers")
+# Kept in the cache so that the fuzz targets' seed runs (fuzz/) read it too.
 set(KESTRUNE_SANITIZER_ENVIRONMENT
   "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:check_initialization_order=1"
-  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${_supp}/ubsan.supp")
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${_supp}/ubsan.supp"
+  CACHE INTERNAL "How sanitized tests run")
 
 # Every C++ test executable, for builds that want the tests and nothing else
 # (the sanitizer build of scripts/test.sh).

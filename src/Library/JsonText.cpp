@@ -199,8 +199,11 @@ private:
                 m_pos += 4;
                 break;
             }
-            default: // " \ /
-                plain += escaped;
+            default:
+                // " \ / and, as Qt's reader takes them, any other byte: the character of
+                // that code, so that both readers agree on every text they accept.
+                flush();
+                result += QChar(char16_t(uchar(escaped)));
                 break;
             }
         }

@@ -3,17 +3,13 @@
 #include <QHttpMultiPart>
 
 namespace MultipartForm {
-namespace {
 
-// A quote or a line break would end the name parameter early; browsers escape them so.
 QString escapedName(QString name)
 {
     return name.replace(u'"', QStringLiteral("%22"))
         .replace(u'\r', QStringLiteral("%0D"))
         .replace(u'\n', QStringLiteral("%0A"));
 }
-
-} // namespace
 
 QHttpMultiPart *fromFields(const FormFields &fields)
 {

@@ -54,6 +54,8 @@ private slots:
         QTest::newRow("string is itself") << QByteArray(R"("Ada")") << "Ada" << false;
         QTest::newRow("digits in a string are text") << QByteArray(R"("3")") << "3" << false;
         QTest::newRow("empty string") << QByteArray(R"("")") << "" << false;
+        QTest::newRow("any escaped byte reads as Qt reads it")
+            << QByteArray("\"\\q\\\xff\"") << QStringLiteral(u"q\u00ff") << false;
         QTest::newRow("markup stays text") << QByteArray(R"("a<b and b>c")") << "a<b and b>c" << false;
         QTest::newRow("empty list") << QByteArray("[]") << "[]" << false;
         QTest::newRow("empty map") << QByteArray("{}") << "{}" << false;

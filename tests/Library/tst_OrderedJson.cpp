@@ -35,6 +35,8 @@ private slots:
         QTest::newRow("empty list") << QByteArray("[]") << "[]";
         QTest::newRow("escapes") << QByteArray("\"a\\\"b\\\\c\\n\\t\\u0001\xc3\xa9/\"")
                                  << QString::fromUtf8("\"a\\\"b\\\\c\\n\\t\\u0001\xc3\xa9/\"");
+        QTest::newRow("unpaired surrogates stay escaped")
+            << QByteArray(R"(["\ude00a\ud83d","\ud83d\ude00"])") << "[\"\\ude00a\\ud83d\",\"\U0001F600\"]";
         QTest::newRow("nested, map keys sorted") << QByteArray(R"({"b":[1,2.0,"3"],"a":{"y":null,"x":0.5}})")
                                                  << R"({"a":{"x":0.5,"y":null},"b":[1,2.0,"3"]})";
     }
