@@ -45,4 +45,9 @@ public:
     // Stops the heartbeat, ends the three streams (playing, position, duration, in that
     // order) and releases the back end. The player is not used again afterwards.
     virtual QCoro::Task<void> dispose() = 0;
+
+signals:
+    // The current source could not be played (a stream that cannot be reached, a file
+    // that cannot be decoded).
+    void failed(const QString &message);
 };
