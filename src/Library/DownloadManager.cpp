@@ -35,12 +35,6 @@ SaveAnswer answerOf(const QNetworkReply &reply)
         reply.rawHeader("Content-Length") };
 }
 
-// A body of unknown length is whole only when its own framing says where it ends.
-bool isChunked(const QNetworkReply &reply)
-{
-    return reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
-}
-
 } // namespace
 
 // One running save; the savers of the same URL wait for `done`.
@@ -255,7 +249,9 @@ QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std:
     const auto refuse = [&](SaveError::Reason why, const QString &message) {
         job->fail(why, message);
         accepted = false;
-        reply->abort();
+        // Queued: an error status may still be on its way out of Qt, which must not end
+        // the reply a second time from inside its own signal.
+        QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
     };
     const auto decide = [&] {
         decided = true;
@@ -319,7 +315,9 @@ QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std:
             SaveError::Failed, QStringLiteral("Download of %1 failed: %2").arg(url, reply->errorString()));
         co_return Outcome::Failed;
     }
-    if (job->total >= 0 ? job->received != job->total : !isChunked(*reply)) {
+    // Without a length there is no telling a whole body from one cut short (Qt reports a
+    // chunked body cut between chunks as complete), so such a file is never a copy.
+    if (job->total < 0 || job->received != job->total) {
         // Short bodies keep their part for a resume; anything else cannot be trusted.
         if (job->total < 0 || job->received > job->total)
             part.restart({});

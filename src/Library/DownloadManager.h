@@ -32,9 +32,10 @@ private:
 // The body streams to a part file beside the cache, with the first answer's validator
 // (ETag, else Last-Modified) and length kept beside it. A save that is cut off asks for
 // the rest with Range and If-Range, and appends only a 206 whose Content-Range is exactly
-// the rest of that same file; anything else starts over. The finished part is flushed to
-// the disk before it is renamed into the cache, so only a whole, verified file ever
-// becomes an entry.
+// the rest of that same file; anything else starts over. A file whose length the server
+// does not give (a missing or unusable Content-Length) cannot be checked and is not saved.
+// The finished part is flushed to the disk before it is renamed into the cache, so only a
+// whole, verified file ever becomes an entry.
 class DownloadManager : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -115,6 +116,28 @@ QStringList cacheFiles(const QString &folder)
             files << name;
     return files;
 }
+
+// A folder on a tmpfs of its own, `size` bytes large, while the test runs as root.
+struct SmallDisk {
+    explicit SmallDisk(qint64 size)
+    {
+        mounted = ::geteuid() == 0
+            && QProcess::execute(QStringLiteral("mount"),
+                   { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                       QStringLiteral("size=%1").arg(size), QStringLiteral("tmpfs"), folder.path() })
+                == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), { folder.path() });
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    QTemporaryDir folder;
+    bool mounted = false;
+};
 
 // The child process of the kill test: saves `url` into the cache at `folder`; with a step
 // named, it dies by SIGKILL right after adopting reaches that step.
@@ -323,7 +346,8 @@ private slots:
         QVERIFY(!QFile::exists(DownloadPart::originPath(downloads.partPath(url))));
     }
 
-    // Lengths and bodies that cannot prove a whole file never become a copy.
+    // Lengths and bodies that cannot prove a whole file never become a copy: without a
+    // usable Content-Length nothing can prove it.
     void incompleteBodiesNeverCount_data()
     {
         QTest::addColumn<QByteArray>("contentLength");
@@ -333,7 +357,7 @@ private slots:
         QTest::newRow("length -5, cut") << QByteArray("-5") << false << true << false;
         QTest::newRow("length larger than sent") << QByteArray("400000") << false << true << false;
         QTest::newRow("short body") << QByteArray() << false << true << false;
-        QTest::newRow("length missing, chunked") << QByteArray() << true << false << true;
+        QTest::newRow("length missing, chunked") << QByteArray() << true << false << false;
         QTest::newRow("chunked, cut") << QByteArray() << true << true << false;
         QTest::newRow("whole body") << QByteArray() << false << false << true;
     }
@@ -394,27 +418,27 @@ private slots:
         QVERIFY(!QFile::exists(downloads.partPath(url)));
     }
 
-    // /dev/full takes the part's place: every write finds the disk full.
+    // A disk that fills up half-way (the length is not announced, so nothing can be known
+    // in advance): the save stops, says the disk is full and keeps nothing.
     void aDiskThatFillsUpLeavesNoCopy()
     {
-        if (!QFile::exists(QStringLiteral("/dev/full")))
-            QSKIP("No /dev/full on this system");
-        QTemporaryDir folder;
-        FileCache cache(folder.path());
+        const SmallDisk disk(256 * 1024);
+        if (!disk.mounted)
+            QSKIP("Mounting a small tmpfs needs root");
+        FileCache cache(disk.folder.path());
         DownloadManager downloads(&cache);
         TestHttpServer server;
-        server.respond(QStringLiteral("/media/v.mp4"), whole(video(), firstTag));
+        ScriptedResponse big = whole(video(), firstTag);
+        big.chunked = true;
+        server.respond(QStringLiteral("/media/v.mp4"), big);
         const QString url = server.url(QStringLiteral("/media/v.mp4"));
-        QDir().mkpath(cache.partsFolder());
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), downloads.partPath(url)));
 
         const Ending ending = settle(downloads.save(url));
 
         QCOMPARE(ending.failure, std::optional(SaveError::DiskFull));
         QVERIFY(!cache.getCached(url));
-        QVERIFY(!QFileInfo::exists(downloads.partPath(url)));
-        QVERIFY(!QFileInfo(downloads.partPath(url)).isSymLink());
-        QCOMPARE(cacheFiles(folder.path()), QStringList());
+        QVERIFY(!QFile::exists(downloads.partPath(url)));
+        QCOMPARE(cacheFiles(disk.folder.path()), QStringList());
     }
 
     void cancellingStopsAndLeavesNoPart()

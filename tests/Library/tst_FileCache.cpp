@@ -311,7 +311,7 @@ void tst_FileCache::partsUntouchedForAWeekAreRemoved()
     const auto part = [&](const QString &name, std::chrono::hours age) {
         const QString path = cache->partsFolder() + QLatin1Char('/') + name;
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write("part") != 4)
+        if (!file.open(QIODevice::WriteOnly) || file.write("part") != 4 || !file.flush())
             return QString();
         file.setFileTime(
             m_now.addSecs(-std::chrono::seconds(age).count()), QFileDevice::FileModificationTime);

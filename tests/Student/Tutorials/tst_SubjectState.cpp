@@ -434,9 +434,10 @@ private slots:
         const QString url = rig.server.url(QStringLiteral("/media/fractions.mp4"));
         const QString file = FileCache::instance().put(url, "saved copy", std::chrono::hours(1));
         state->handleVideoTap(0);
-        QTRY_VERIFY(state->player());
-        QCOMPARE(state->player()->source(), QUrl(url));
-        QTRY_COMPARE_WITH_TIMEOUT(state->player()->source(), QUrl::fromLocalFile(file), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            state->player() ? state->player()->source() : QUrl(), QUrl::fromLocalFile(file), 20000);
+        // The stream was tried first: online, the stream is what plays.
+        QVERIFY(!rig.server.requestsTo(QStringLiteral("/media/fractions.mp4")).isEmpty());
         QVERIFY(rig.console.has(QStringLiteral("The stream failed; playing the saved copy of ") + url));
         FileCache::instance().remove(url);
     }
@@ -454,10 +455,15 @@ private slots:
         QCOMPARE(state->player()->source(), QUrl::fromLocalFile(file));
         QCOMPARE(rig.server.requestsTo(QStringLiteral("/media/fractions.mp4")).size(), 0);
 
-        // Online the stream is used even with a copy.
+        // Online the stream is used even with a copy (the copy follows only when the
+        // stream fails, as this one does: the server has no such video).
+        QList<QUrl> sources;
+        connect(
+            state.get(), &SubjectState::playerChanged, this, [&] { sources << state->player()->source(); });
         rig.connectivity.types = QSet<ConnectionType> { ConnectionType::Ethernet };
         state->handleVideoTap(0);
-        QTRY_COMPARE(state->player()->source(), QUrl(url));
+        QTRY_VERIFY(!sources.isEmpty());
+        QCOMPARE(sources.constFirst(), QUrl(url));
         FileCache::instance().remove(url);
     }
 
@@ -581,8 +587,8 @@ private slots:
         QFile::remove(path);
         QVERIFY(QFile::link(victim, path));
 
-        const QString saved
-            = awaitTask(DocumentFiles::createFileOfPdfUrl(rig.server.url(QStringLiteral("/docs/linked.pdf"))));
+        const QString saved = awaitTask(
+            DocumentFiles::createFileOfPdfUrl(rig.server.url(QStringLiteral("/docs/linked.pdf"))));
 
         QCOMPARE(saved, path);
         QVERIFY(!QFileInfo(path).isSymLink());
