@@ -6,6 +6,7 @@
 #include "Library/DownloadManager.h"
 #include "Library/FileCache.h"
 #include "StreamingServer.h"
+#include "Timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,14 +22,11 @@
 
 namespace {
 
+using Timing::median;
+using Timing::millisecondsOf;
+
 constexpr qint64 videoSize = 200LL * 1024 * 1024;
 constexpr int runs = 5;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The resident memory now, in kilobytes.
 qint64 residentKb()
@@ -38,14 +36,6 @@ qint64 residentKb()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
-template<typename Action> double millisecondsOf(Action &&action)
-{
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 QCoro::Task<qint64> save(DownloadManager &downloads, QString url)
