@@ -270,6 +270,12 @@ QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std:
             return;
         }
         if (verdict.kind == SaveVerdict::FromStart) {
+            // Without a length there is no telling a whole body from one cut short (Qt
+            // reports a chunked body cut between two chunks as complete): not worth a byte.
+            if (verdict.total < 0) {
+                refuse(SaveError::Failed, QStringLiteral("%1 came without a usable length").arg(url));
+                return;
+            }
             origin = { reply->rawHeader("ETag"), reply->rawHeader("Last-Modified"), verdict.total };
             if (!part.restart(origin)) {
                 refuse(
@@ -315,11 +321,9 @@ QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std:
             SaveError::Failed, QStringLiteral("Download of %1 failed: %2").arg(url, reply->errorString()));
         co_return Outcome::Failed;
     }
-    // Without a length there is no telling a whole body from one cut short (Qt reports a
-    // chunked body cut between chunks as complete), so such a file is never a copy.
-    if (job->total < 0 || job->received != job->total) {
-        // Short bodies keep their part for a resume; anything else cannot be trusted.
-        if (job->total < 0 || job->received > job->total)
+    if (job->received != job->total) {
+        // A short body keeps its part for a resume; a long one cannot be trusted.
+        if (job->received > job->total)
             part.restart({});
         job->fail(SaveError::Failed,
             QStringLiteral("Download of %1 ended after %2 of %3 bytes")

@@ -418,27 +418,34 @@ private slots:
         QVERIFY(!QFile::exists(downloads.partPath(url)));
     }
 
-    // A disk that fills up half-way (the length is not announced, so nothing can be known
-    // in advance): the save stops, says the disk is full and keeps nothing.
+    // A disk that another program fills up while the save runs: the save stops, says the
+    // disk is full and keeps nothing.
     void aDiskThatFillsUpLeavesNoCopy()
     {
-        const SmallDisk disk(256 * 1024);
+        const SmallDisk disk(1024 * 1024);
         if (!disk.mounted)
             QSKIP("Mounting a small tmpfs needs root");
         FileCache cache(disk.folder.path());
         DownloadManager downloads(&cache);
         TestHttpServer server;
-        ScriptedResponse big = whole(video(), firstTag);
-        big.chunked = true;
-        server.respond(QStringLiteral("/media/v.mp4"), big);
+        ScriptedResponse slow = whole(video(), firstTag);
+        slow.pieceSize = 16 * 1024;
+        slow.pieceInterval = 20ms;
+        server.respond(QStringLiteral("/media/v.mp4"), slow);
         const QString url = server.url(QStringLiteral("/media/v.mp4"));
 
-        const Ending ending = settle(downloads.save(url));
+        QCoro::Task<QString> save = downloads.save(url);
+        QTRY_VERIFY(QFileInfo(downloads.partPath(url)).size() > 0);
+        QFile filler(disk.folder.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(64 * 1024, 'f');
+        while (filler.write(block) == block.size()) { }
+        const Ending ending = settle(std::move(save));
 
         QCOMPARE(ending.failure, std::optional(SaveError::DiskFull));
         QVERIFY(!cache.getCached(url));
         QVERIFY(!QFile::exists(downloads.partPath(url)));
-        QCOMPARE(cacheFiles(disk.folder.path()), QStringList());
+        QCOMPARE(cacheFiles(disk.folder.path()), QStringList { QStringLiteral("filler") });
     }
 
     void cancellingStopsAndLeavesNoPart()
