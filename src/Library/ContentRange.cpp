@@ -16,9 +16,11 @@ std::optional<qint64> number(const QByteArray &text, qsizetype &at)
     const qsizetype start = at;
     qint64 value = 0;
     while (at < text.size() && text.at(at) >= '0' && text.at(at) <= '9') {
-        value = value * 10 + (text.at(at) - '0');
-        if (value > largest)
+        const int digit = text.at(at) - '0';
+        // Checked before the step, which would overflow on a long enough run of digits.
+        if (value > (largest - digit) / 10)
             return std::nullopt;
+        value = value * 10 + digit;
         ++at;
     }
     if (at == start)

@@ -246,12 +246,15 @@ QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std:
     Outcome refusal = Outcome::Failed;
     bool decided = false;
     bool accepted = false;
+    // Queued, never from inside `drain`: an abort finishes the reply at once, which would
+    // end this coroutine, and free what `drain` uses, while `drain` still runs; and an
+    // error status may still be on its way out of Qt, which must not end the reply twice.
+    const auto stop
+        = [&] { QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection); };
     const auto refuse = [&](SaveError::Reason why, const QString &message) {
         job->fail(why, message);
         accepted = false;
-        // Queued: an error status may still be on its way out of Qt, which must not end
-        // the reply a second time from inside its own signal.
-        QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
+        stop();
     };
     const auto decide = [&] {
         decided = true;
@@ -266,7 +269,7 @@ QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std:
             // Never splice: the next request asks for the whole file again.
             part.restart({});
             refusal = Outcome::StartOver;
-            reply->abort();
+            stop();
             return;
         }
         if (verdict.kind == SaveVerdict::FromStart) {
@@ -304,8 +307,12 @@ QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std:
         }
         report(*job, false);
     };
-    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
+    const QMetaObject::Connection reading
+        = connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
     co_await reply.get();
+    // The reply outlives this frame until its deferred deletion, and Qt may still have a
+    // readyRead on its way: it must not reach `drain`, which lives in this frame.
+    disconnect(reading);
     if (job->cancelled)
         co_return Outcome::Failed;
     if (!decided && reply->error() == QNetworkReply::NoError)

@@ -149,9 +149,13 @@ QCoro::Task<QString> FileCache::download(QUrl url, QString key, std::function<vo
             progress(file.pos(), total.isValid() ? total.toLongLong() : -1);
         }
     };
-    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
+    const QMetaObject::Connection reading
+        = connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
 
     co_await reply.get();
+    // The reply outlives this frame until its deferred deletion: a late readyRead must not
+    // reach `drain`, which lives in this frame.
+    disconnect(reading);
     if (lifetime.expired())
         throw FileCacheError(
             QStringLiteral("The file cache closed during the download of %1").arg(url.toString()));
