@@ -4,6 +4,7 @@
 // peak memory before and after the download, which must stay flat.
 #include "Library/FileCache.h"
 #include "StreamingServer.h"
+#include "Timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,28 +21,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using Timing::median;
+using Timing::millisecondsOf;
+
 constexpr qint64 downloadSize = 200LL * 1024 * 1024;
 constexpr int downloadRuns = 5;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 qint64 peakRssKb()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-template<typename Action> double millisecondsOf(Action &&action)
-{
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // The download's size, or -1 with the reason printed.

@@ -1,18 +1,20 @@
 #include "DownloadManager.h"
 
-#include "FileCache.h"
+#include "DownloadPart.h"
 #include "NetworkAccess.h"
+#include "WebUrl.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJSEngine>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
+#include <QStorageInfo>
 
 namespace {
 
@@ -26,15 +28,11 @@ struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-// "bytes 100-199/200" -> {100, 200}; total -1 when "*"; nullopt when unreadable.
-std::optional<std::pair<qint64, qint64>> contentRange(const QByteArray &header)
+SaveAnswer answerOf(const QNetworkReply &reply)
 {
-    static const QRegularExpression form(QStringLiteral(R"(^\s*bytes\s+(\d+)-(\d+)/(\d+|\*)\s*$)"));
-    const auto match = form.match(QString::fromLatin1(header));
-    if (!match.hasMatch())
-        return std::nullopt;
-    const qint64 total = match.captured(3) == QLatin1String("*") ? -1 : match.captured(3).toLongLong();
-    return std::make_pair(match.captured(1).toLongLong(), total);
+    return { reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply.rawHeader("ETag"),
+        reply.rawHeader("Last-Modified"), reply.rawHeader("Content-Range"),
+        reply.rawHeader("Content-Length") };
 }
 
 } // namespace
@@ -47,9 +45,18 @@ public:
     qint64 received = 0;
     qint64 total = -1;
     QElapsedTimer lastReport;
+    QPointer<QNetworkReply> reply;
+    bool cancelled = false;
     QString file;
     QString error;
+    SaveError::Reason reason = SaveError::Failed;
     bool finished = false;
+
+    void fail(SaveError::Reason why, const QString &message)
+    {
+        reason = why;
+        error = message;
+    }
 
 signals:
     void done();
@@ -108,7 +115,19 @@ QString DownloadManager::partPath(const QString &url) const
 void DownloadManager::discardPart(const QString &url)
 {
     if (!m_jobs.contains(url))
-        QFile::remove(partPath(url));
+        DownloadPart::discard(partPath(url));
+}
+
+void DownloadManager::cancel(const QString &url)
+{
+    const auto job = m_jobs.value(url);
+    if (!job) {
+        DownloadPart::discard(partPath(url));
+        return;
+    }
+    job->cancelled = true;
+    if (job->reply)
+        job->reply->abort();
 }
 
 QCoro::Task<QString> DownloadManager::save(QString url)
@@ -117,6 +136,7 @@ QCoro::Task<QString> DownloadManager::save(QString url)
     if (!job) {
         job = std::make_shared<Job>();
         m_jobs.insert(url, job);
+        m_failed.remove(url);
         emit progressChanged();
         run(url, job);
     }
@@ -127,7 +147,7 @@ QCoro::Task<QString> DownloadManager::save(QString url)
         co_await finished;
     }
     if (!job->error.isEmpty())
-        throw FileCacheError(job->error);
+        throw SaveError(job->reason, job->error);
     // A copy by name: a member in co_return may be moved from.
     const QString file = job->file;
     co_return file;
@@ -137,32 +157,28 @@ QCoro::Task<void> DownloadManager::run(QString url, std::shared_ptr<Job> job)
 {
     const std::weak_ptr<int> lifetime = m_lifetime;
     try {
-        if (auto valid = m_cache ? m_cache->getValid(url) : std::nullopt) {
+        if (auto valid = m_cache ? m_cache->getValid(url) : std::nullopt)
             job->file = *valid;
-        } else {
-            Outcome outcome = Outcome::Failed;
-            for (int attempts = 0; attempts < maxAttempts; ++attempts) {
-                const qint64 before = job->received;
-                outcome = co_await attempt(url, job);
-                if (lifetime.expired())
-                    throw FileCacheError(QStringLiteral("The download of %1 was stopped").arg(url));
-                // A cut that brought nothing new is not worth another try.
-                if (outcome == Outcome::Done || (outcome == Outcome::Failed && job->received == before))
-                    break;
-            }
-            if (outcome != Outcome::Done)
-                throw FileCacheError(
-                    job->error.isEmpty() ? QStringLiteral("Download of %1 failed").arg(url) : job->error);
-            if (!m_cache)
-                throw FileCacheError(QStringLiteral("The file cache is closed"));
-            job->error.clear();
-            job->file = m_cache->adopt(url, partPath(url), FileCache::validityFrom(job->cacheControl));
-        }
+        else
+            job->file = co_await download(url, job);
+        job->error.clear();
     } catch (const std::exception &error) {
-        job->error = QString::fromUtf8(error.what());
+        if (job->error.isEmpty())
+            job->fail(SaveError::Failed, QString::fromUtf8(error.what()));
+    }
+    if (job->cancelled) {
+        job->fail(SaveError::Cancelled, QStringLiteral("The save of %1 was cancelled").arg(url));
+        job->file.clear();
     }
     job->finished = true;
     if (!lifetime.expired()) {
+        // A part is kept only for a resume that can check it: not after a cancel, a full
+        // disk, or from a server that gave no validator.
+        const QString path = partPath(url);
+        if (job->cancelled || job->reason == SaveError::DiskFull || !DownloadPart::isResumable(path))
+            DownloadPart::discard(path);
+        if (!job->error.isEmpty() && job->reason != SaveError::Cancelled)
+            m_failed.insert(url);
         m_jobs.remove(url);
         emit progressChanged();
         emit saveFinished(url, job->error.isEmpty());
@@ -170,91 +186,162 @@ QCoro::Task<void> DownloadManager::run(QString url, std::shared_ptr<Job> job)
     emit job->done();
 }
 
+QCoro::Task<QString> DownloadManager::download(QString url, std::shared_ptr<Job> job)
+{
+    const std::weak_ptr<int> lifetime = m_lifetime;
+    Outcome outcome = Outcome::Failed;
+    for (int attempts = 0; attempts < maxAttempts && !job->cancelled; ++attempts) {
+        const qint64 before = job->received;
+        outcome = co_await attempt(url, job);
+        if (lifetime.expired())
+            throw FileCacheError(QStringLiteral("The download of %1 was stopped").arg(url));
+        // A cut that brought nothing new, or a full disk, is not worth another try.
+        if (outcome == Outcome::Done || job->reason == SaveError::DiskFull
+            || (outcome == Outcome::Failed && job->received == before))
+            break;
+    }
+    if (outcome != Outcome::Done || job->cancelled)
+        throw FileCacheError(
+            job->error.isEmpty() ? QStringLiteral("Download of %1 failed").arg(url) : job->error);
+    if (!m_cache)
+        throw FileCacheError(QStringLiteral("The file cache is closed"));
+    const QString path = partPath(url);
+    // The origin goes first: a crash while adopting leaves at most a part that is
+    // fetched anew, never an origin without its part.
+    QFile::remove(DownloadPart::originPath(path));
+    const QString file = m_cache->adopt(url, path, FileCache::validityFrom(job->cacheControl));
+    co_return file;
+}
+
 QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std::shared_ptr<Job> job)
 {
-    const QUrl address(url);
     const QString path = partPath(url);
     QDir().mkpath(QFileInfo(path).path());
-    QFile part(path);
-    if (!part.open(QIODevice::ReadWrite)) {
-        job->error = QStringLiteral("Cannot write %1: %2").arg(path, part.errorString());
+    DownloadPart part(path);
+    if (!part.open()) {
+        job->fail(SaveError::Failed, QStringLiteral("Cannot write %1: %2").arg(path, part.errorString()));
         co_return Outcome::Failed;
     }
-    const qint64 offset = part.size();
-    part.seek(offset);
+    PartOrigin origin = part.origin();
+    // Only a part whose origin is known, and that is not already whole, is continued.
+    const bool resumable = !origin.validator().isEmpty() && (origin.total < 0 || part.size() < origin.total);
+    const qint64 offset = resumable ? part.size() : 0;
     job->received = offset;
 
+    const QUrl address = WebUrl::fromRecord(url);
+    if (!address.isValid()) {
+        job->fail(SaveError::Failed, QStringLiteral("Not a web address: ") + url);
+        co_return Outcome::Failed;
+    }
     QNetworkRequest request(address);
-    if (offset > 0)
+    if (offset > 0) {
         request.setRawHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
+        request.setRawHeader("If-Range", origin.validator());
+    }
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(NetworkAccess::manager().get(request));
     reply->setParent(this);
     reply->setReadBufferSize(bufferSize);
+    job->reply = reply.get();
 
     Outcome refusal = Outcome::Failed;
     bool decided = false;
     bool accepted = false;
-    const auto drain = [&] {
-        if (!decided) {
-            decided = true;
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (status == 206 && offset > 0) {
-                const auto range = contentRange(reply->rawHeader("Content-Range"));
-                if (range && range->first == offset) {
-                    accepted = true;
-                    job->total = range->second;
-                } else {
-                    // A range we did not ask for: start over rather than splice wrong bytes.
-                    part.resize(0);
-                    refusal = Outcome::StartOver;
-                }
-            } else if (status == 200) {
-                accepted = true;
-                part.resize(0);
-                part.seek(0);
-                job->received = 0;
-                job->total = length.isValid() ? length.toLongLong() : -1;
-            } else if (status == 416 && offset > 0) {
-                part.resize(0);
-                refusal = Outcome::StartOver;
-            } else {
-                job->error = QStringLiteral("Download of %1 failed: HTTP %2").arg(url).arg(status);
-            }
-            job->cacheControl = reply->rawHeader("cache-control");
-            if (!accepted) {
-                reply->abort();
+    // Queued, never from inside `drain`: an abort finishes the reply at once, which would
+    // end this coroutine, and free what `drain` uses, while `drain` still runs; and an
+    // error status may still be on its way out of Qt, which must not end the reply twice.
+    const auto stop
+        = [&] { QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection); };
+    const auto refuse = [&](SaveError::Reason why, const QString &message) {
+        job->fail(why, message);
+        accepted = false;
+        stop();
+    };
+    const auto decide = [&] {
+        decided = true;
+        const SaveVerdict verdict = SaveAnswers::judge(offset, origin, answerOf(*reply));
+        job->cacheControl = reply->rawHeader("cache-control");
+        if (verdict.kind == SaveVerdict::Fail) {
+            refuse(SaveError::Failed,
+                QStringLiteral("Download of %1 failed: HTTP %2").arg(url).arg(answerOf(*reply).status));
+            return;
+        }
+        if (verdict.kind == SaveVerdict::StartOver) {
+            // Never splice: the next request asks for the whole file again.
+            part.restart({});
+            refusal = Outcome::StartOver;
+            stop();
+            return;
+        }
+        if (verdict.kind == SaveVerdict::FromStart) {
+            // Without a length there is no telling a whole body from one cut short (Qt
+            // reports a chunked body cut between two chunks as complete): not worth a byte.
+            if (verdict.total < 0) {
+                refuse(SaveError::Failed, QStringLiteral("%1 came without a usable length").arg(url));
                 return;
             }
+            origin = { reply->rawHeader("ETag"), reply->rawHeader("Last-Modified"), verdict.total };
+            if (!part.restart(origin)) {
+                refuse(
+                    SaveError::Failed, QStringLiteral("Cannot write %1: %2").arg(path, part.errorString()));
+                return;
+            }
+            job->received = 0;
         }
-        while (reply->bytesAvailable() > 0) {
+        job->total = verdict.total;
+        accepted = true;
+        const qint64 free = QStorageInfo(QFileInfo(path).path()).bytesAvailable();
+        if (job->total > 0 && free >= 0 && job->total - job->received > free)
+            refuse(SaveError::DiskFull, QStringLiteral("Not enough disk space to save %1").arg(url));
+    };
+    const auto drain = [&] {
+        if (!decided)
+            decide();
+        while (accepted && reply->bytesAvailable() > 0) {
             const QByteArray chunk = reply->read(bufferSize);
-            if (part.write(chunk) != chunk.size()) {
-                job->error = QStringLiteral("Cannot write %1: %2").arg(path, part.errorString());
-                accepted = false;
-                reply->abort();
+            if (!part.append(chunk)) {
+                refuse(part.diskFull() ? SaveError::DiskFull : SaveError::Failed,
+                    QStringLiteral("Cannot write %1: %2").arg(path, part.errorString()));
                 return;
             }
             job->received += chunk.size();
         }
         report(*job, false);
     };
-    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
+    const QMetaObject::Connection reading
+        = connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
     co_await reply.get();
+    // The reply outlives this frame until its deferred deletion, and Qt may still have a
+    // readyRead on its way: it must not reach `drain`, which lives in this frame.
+    disconnect(reading);
+    if (job->cancelled)
+        co_return Outcome::Failed;
     if (!decided && reply->error() == QNetworkReply::NoError)
         drain();
     else if (!decided)
-        job->error = QStringLiteral("Download of %1 failed: %2").arg(url, reply->errorString());
-    part.close();
+        job->fail(
+            SaveError::Failed, QStringLiteral("Download of %1 failed: %2").arg(url, reply->errorString()));
     report(*job, true);
     if (!accepted)
         co_return refusal;
     if (reply->error() != QNetworkReply::NoError) {
-        job->error = QStringLiteral("Download of %1 failed: %2").arg(url, reply->errorString());
+        job->fail(
+            SaveError::Failed, QStringLiteral("Download of %1 failed: %2").arg(url, reply->errorString()));
         co_return Outcome::Failed;
     }
-    if (job->total >= 0 && job->received != job->total) {
-        job->error = QStringLiteral("Download of %1 ended early").arg(url);
+    if (job->received != job->total) {
+        // A short body keeps its part for a resume; a long one cannot be trusted.
+        if (job->received > job->total)
+            part.restart({});
+        job->fail(SaveError::Failed,
+            QStringLiteral("Download of %1 ended after %2 of %3 bytes")
+                .arg(url)
+                .arg(job->received)
+                .arg(job->total));
+        co_return Outcome::Failed;
+    }
+    if (!part.sync()) {
+        job->fail(part.diskFull() ? SaveError::DiskFull : SaveError::Failed,
+            QStringLiteral("Cannot write %1: %2").arg(path, part.errorString()));
         co_return Outcome::Failed;
     }
     co_return Outcome::Done;

@@ -1,28 +1,41 @@
 #pragma once
-#include "SharedSingleton.h"
+#include "FileCache.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
-class FileCache;
 class SaveJob;
 
-// Saves of large files (offline videos) into the file cache, outside any screen: a save
-// goes on when the screen that started it closes, a reopened screen sees its progress,
-// and a second save of the same URL joins the running one.
+// A save that did not end in a copy, with why, so that the screen can say so.
+class SaveError : public FileCacheError {
+public:
+    enum Reason { Failed, DiskFull, Cancelled };
+    SaveError(Reason reason, const QString &message) : FileCacheError(message), m_reason(reason) { }
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
+// Saves of large files (offline videos, podcast copies) into the file cache, outside any
+// screen: a save goes on when the screen that started it closes, a reopened screen sees
+// its progress, and a second save of the same URL joins the running one.
 //
-// The body streams to a part file beside the cache; a save that is cut off keeps its
-// part and asks the server for the rest with a Range request. A 206 whose Content-Range
-// starts where the part ends is appended; a 200 (or a range that does not fit) starts
-// over. Only a complete download becomes a cache entry.
+// The body streams to a part file beside the cache, with the first answer's validator
+// (ETag, else Last-Modified) and length kept beside it. A save that is cut off asks for
+// the rest with Range and If-Range, and appends only a 206 whose Content-Range is exactly
+// the rest of that same file; anything else starts over. A file whose length the server
+// does not give (a missing or unusable Content-Length) cannot be checked and is not saved.
+// The finished part is flushed to the disk before it is renamed into the cache, so only a
+// whole, verified file ever becomes an entry.
 class DownloadManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,12 +57,16 @@ public:
     Q_INVOKABLE bool isRunning(const QString &url) const { return m_jobs.contains(url); }
     // The fraction saved of a running save, -1 when unknown or not running.
     Q_INVOKABLE double progressOf(const QString &url) const;
+    // Whether the last save of `url` in this run failed (was not cancelled) and none ran since.
+    Q_INVOKABLE bool hasFailed(const QString &url) const { return m_failed.contains(url); }
 
     // Downloads `url` into the cache under the URL and returns the stored file; joins a
-    // save of the same URL that is already running. Throws FileCacheError on failure,
-    // leaving no entry (the part stays for a later resume).
+    // save of the same URL that is already running. Throws SaveError when no copy results.
     QCoro::Task<QString> save(QString url);
-    // Forgets the unfinished part of `url`, if any.
+    // Stops the running save of `url` and removes its part; its savers get a Cancelled
+    // SaveError. Without a running save, only the part goes.
+    void cancel(const QString &url);
+    // Forgets the unfinished part of `url`, if no save of it runs.
     void discardPart(const QString &url);
     // Where the part of `url` is kept while it downloads.
     QString partPath(const QString &url) const;
@@ -63,10 +80,12 @@ private:
     enum class Outcome { Done, Failed, StartOver };
 
     QCoro::Task<void> run(QString url, std::shared_ptr<Job> job);
+    QCoro::Task<QString> download(QString url, std::shared_ptr<Job> job);
     QCoro::Task<Outcome> attempt(QString url, std::shared_ptr<Job> job);
     void report(Job &job, bool force);
 
     QPointer<FileCache> m_cache;
     QHash<QString, std::shared_ptr<Job>> m_jobs;
+    QSet<QString> m_failed;
     std::shared_ptr<int> m_lifetime;
 };

@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString indexName = QStringLiteral("index.sqlite");
@@ -36,6 +39,17 @@ QString newFileName(const QString &key)
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,5}$"));
     const QString name = QUuid::createUuid().toString(QUuid::Id128);
     return plain.match(suffix).hasMatch() ? name + QLatin1Char('.') + suffix.toLower() : name;
+}
+
+// Flushes a file, or a folder's entries, to the disk.
+bool syncToDisk(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
 }
 
 // Deletes a reply once its signal emission is over: the coroutine that owns it may end
@@ -85,6 +99,11 @@ void FileCache::setClock(std::function<QDateTime()> clock)
     m_clock = std::move(clock);
 }
 
+void FileCache::setAdoptObserver(std::function<void(AdoptStep)> observer)
+{
+    m_adoptObserver = std::move(observer);
+}
+
 std::chrono::seconds FileCache::validityFrom(const QByteArray &cacheControl)
 {
     return CacheControl::freshness(cacheControl, defaultValidity);
@@ -130,9 +149,13 @@ QCoro::Task<QString> FileCache::download(QUrl url, QString key, std::function<vo
             progress(file.pos(), total.isValid() ? total.toLongLong() : -1);
         }
     };
-    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
+    const QMetaObject::Connection reading
+        = connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
 
     co_await reply.get();
+    // The reply outlives this frame until its deferred deletion: a late readyRead must not
+    // reach `drain`, which lives in this frame.
+    disconnect(reading);
     if (lifetime.expired())
         throw FileCacheError(
             QStringLiteral("The file cache closed during the download of %1").arg(url.toString()));
@@ -173,8 +196,8 @@ QSet<QString> FileCache::cachedAmong(const QStringList &keys)
         for (const FileCacheIndex::KeyedFile &entry : m_index->all()) {
             if (!wanted.contains(entry.key))
                 continue;
-            if (!QFile::exists(pathOf(entry.fileName))) {
-                m_index->remove(entry.key);
+            if (!isWhole(entry.fileName, entry.size)) {
+                forget(entry.key, entry.fileName);
                 continue;
             }
             m_index->touch(entry.key, m_clock());
@@ -201,11 +224,26 @@ QString FileCache::adopt(const QString &key, const QString &path, std::chrono::s
 {
     const QString fileName = newFileName(key);
     const qint64 size = QFileInfo(path).size();
+    const auto step = [this](AdoptStep done) {
+        if (m_adoptObserver)
+            m_adoptObserver(done);
+    };
+    // On the disk before its name is: a crash after the rename never leaves a short file.
+    if (!syncToDisk(path)) {
+        QFile::remove(path);
+        throw FileCacheError(QStringLiteral("Cannot flush %1 to the disk").arg(path));
+    }
+    step(AdoptStep::Synced);
     if (!QFile::rename(path, pathOf(fileName))) {
         QFile::remove(path);
         throw FileCacheError(QStringLiteral("Cannot move %1 into the cache").arg(path));
     }
-    return record(key, fileName, size, validity);
+    // The rename itself is made durable before the row that names the file.
+    syncToDisk(m_folder);
+    step(AdoptStep::Renamed);
+    const QString file = record(key, fileName, size, validity);
+    step(AdoptStep::Indexed);
+    return file;
 }
 
 QString FileCache::partsFolder() const
@@ -242,6 +280,7 @@ void FileCache::cleanUp()
     } catch (const FileCacheError &error) {
         Console::line(error.message());
     }
+    removeOldParts();
 }
 
 QString FileCache::pathOf(const QString &fileName) const
@@ -249,11 +288,19 @@ QString FileCache::pathOf(const QString &fileName) const
     return m_folder + QLatin1Char('/') + fileName;
 }
 
+bool FileCache::isWhole(const QString &fileName, qint64 size) const
+{
+    const QFileInfo file(pathOf(fileName));
+    return file.isFile() && !file.isSymLink() && file.size() == size;
+}
+
 std::optional<FileCacheEntry> FileCache::existing(const QString &key)
 {
     auto entry = m_index->find(key);
-    if (entry && !QFile::exists(pathOf(entry->fileName))) {
-        m_index->remove(key);
+    if (entry && !isWhole(entry->fileName, entry->size)) {
+        Console::line(
+            QStringLiteral("The cached file of %1 is missing or not whole; it is dropped").arg(key));
+        forget(key, entry->fileName);
         return std::nullopt;
     }
     return entry;
@@ -317,5 +364,17 @@ void FileCache::removeStrayFiles()
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (!known.contains(name) && !name.startsWith(indexName))
             QFile::remove(folder.filePath(name));
+    }
+}
+
+void FileCache::removeOldParts()
+{
+    // A running download writes its part all the time, so a part this old belongs to a
+    // save that stopped: a crash, a cut that was never resumed, a student who gave up.
+    const QDateTime oldest = m_clock().addSecs(-std::chrono::seconds(unusedPartLifetime).count());
+    const QDir parts(partsFolder());
+    for (const QFileInfo &file : parts.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (file.lastModified() < oldest)
+            QFile::remove(file.filePath());
     }
 }

@@ -28,10 +28,12 @@ public:
 // size) beside the files in the app's cache folder.
 //
 // At most 200 entries: the least recently used beyond that, and entries unused for 30
-// days, are removed by a clean-up that runs after writes, off the caller's path.
-// A file is written under a temporary name and renamed into place before its index row
-// is committed, so a half-written download never counts. An index that cannot be opened
-// is rebuilt with a console line, never fatal.
+// days, are removed by a clean-up that runs at start and after writes, off the caller's
+// path; so are parts of downloads untouched for 7 days.
+// A file is written under a temporary name, flushed to the disk and renamed into place
+// before its index row is committed, so a half-written download never counts; a file
+// whose size is not the one recorded is no entry. An index that cannot be opened is
+// rebuilt with a console line, never fatal.
 //
 // Used on the thread that made it. Files are named at random, never after their URL.
 class FileCache : public QObject {
@@ -40,6 +42,10 @@ public:
     static constexpr int maxEntries = 200;
     static constexpr std::chrono::hours unusedLifetime { 24 * 30 };
     static constexpr std::chrono::seconds defaultValidity { 7 * 24 * 3600 };
+    static constexpr std::chrono::hours unusedPartLifetime { 24 * 7 };
+
+    // The steps of adopt() that leave the disk in a new state, in order.
+    enum class AdoptStep { Synced, Renamed, Indexed };
 
     // The app's cache, in QStandardPaths::CacheLocation. Belongs to the application object.
     static FileCache &instance();
@@ -49,6 +55,8 @@ public:
 
     // Tests move time forward through this.
     void setClock(std::function<QDateTime()> clock);
+    // Called after each step of adopt(); tests stop the process there.
+    void setAdoptObserver(std::function<void(AdoptStep)> observer);
 
     // The file of a valid entry at once; otherwise downloads `key` as a URL (no headers),
     // stores it with the validity of its "cache-control" header and returns the file.
@@ -66,7 +74,8 @@ public:
     // The file of an entry while it is valid; nullopt when there is none or it is stale.
     std::optional<QString> getValid(const QString &key);
     // Moves the finished file at `path` (on the cache's disk, e.g. under partsFolder())
-    // into the cache under `key`, valid for `validity` from now, replacing any entry.
+    // into the cache under `key`, valid for `validity` from now, replacing any entry. The
+    // file is flushed to the disk before the rename, and the rename before the index row.
     // Throws FileCacheError when it cannot be moved or indexed; the file is then removed.
     QString adopt(const QString &key, const QString &path, std::chrono::seconds validity);
     // Where downloads that stream outside download() keep their unfinished files, beside
@@ -82,12 +91,15 @@ public:
     static std::chrono::seconds validityFrom(const QByteArray &cacheControl);
 
     // Removes entries unused for `unusedLifetime`, then the least recently used beyond
-    // `maxEntries`. Runs by itself after writes; public for tests.
+    // `maxEntries`, then parts untouched for `unusedPartLifetime`. Runs by itself at start
+    // and after writes; public for tests.
     void cleanUp();
 
 private:
     QString pathOf(const QString &fileName) const;
-    // The entry under `key` if its file is still there; a row whose file is gone is dropped.
+    // Whether the file of an entry is there with the size recorded for it.
+    bool isWhole(const QString &fileName, qint64 size) const;
+    // The entry under `key` if its file is still there whole; any other row is dropped.
     std::optional<FileCacheEntry> existing(const QString &key);
     // The file of `entry`, marked as used now.
     QString use(const QString &key, const FileCacheEntry &entry);
@@ -97,10 +109,12 @@ private:
     void scheduleCleanUp();
     // Files no row names: leftovers of a crash or of an index that was rebuilt.
     void removeStrayFiles();
+    void removeOldParts();
 
     QString m_folder;
     std::unique_ptr<FileCacheIndex> m_index;
     std::function<QDateTime()> m_clock;
+    std::function<void(AdoptStep)> m_adoptObserver;
     bool m_cleanUpScheduled = false;
     // Downloads hold a weak reference: once it expires, the cache they belong to is gone.
     std::shared_ptr<int> m_lifetime;

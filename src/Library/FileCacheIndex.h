@@ -36,6 +36,7 @@ public:
     struct KeyedFile {
         QString key;
         QString fileName;
+        qint64 size = 0;
     };
     // The entries beyond the `keep` most recently used ones.
     QList<KeyedFile> leastRecentlyUsedBeyond(int keep) const;

@@ -46,4 +46,7 @@ signals:
     void durationChanged(std::optional<std::chrono::milliseconds> duration);
     // Disposed: no event follows.
     void ended();
+    // The current source could not be played (a stream that cannot be reached, a file
+    // that cannot be decoded).
+    void failed(const QString &message);
 };

@@ -5,13 +5,6 @@
 WindowsAudioPlayer::WindowsAudioPlayer(std::unique_ptr<AudioBackend> backend, QObject *parent)
     : AudioPlayerInterface(parent), m_audioPlayer(std::move(backend))
 {
-    // One timer, restarted by every "playing" event: there is never a second heartbeat.
-    m_positionTimer.setInterval(heartbeat);
-    m_positionTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_positionTimer, &QTimer::timeout, this, [this] {
-        if (m_isPlaying)
-            emit positionChanged(m_lastPosition);
-    });
     setupListeners();
 }
 
@@ -35,19 +28,35 @@ void WindowsAudioPlayer::setupListeners()
         m_lastPosition = position;
         emit positionChanged(position);
     });
-    connect(backend, &AudioBackend::errorOccurred, this,
-        [](const QString &message) { Console::line(QStringLiteral("Audio player error: ") + message); });
+    connect(backend, &AudioBackend::errorOccurred, this, [this](const QString &message) {
+        Console::line(QStringLiteral("Audio player error: ") + message);
+        emit failed(message);
+    });
 }
 
 void WindowsAudioPlayer::startPositionTimer()
 {
+    // One planned beat at most, replaced by every "playing" event: there is never a
+    // second heartbeat.
     stopPositionTimer();
-    m_positionTimer.start();
+    planBeat();
 }
 
 void WindowsAudioPlayer::stopPositionTimer()
 {
-    m_positionTimer.stop();
+    m_heartbeat.reset();
+    m_spentBeat.reset();
+}
+
+void WindowsAudioPlayer::planBeat()
+{
+    m_heartbeat = Clock::current().after(heartbeat, this, [this] {
+        // The call that runs now is kept until the next beat, not deleted under itself.
+        m_spentBeat = std::move(m_heartbeat);
+        planBeat();
+        if (m_isPlaying)
+            emit positionChanged(m_lastPosition);
+    });
 }
 
 AudioBackend &WindowsAudioPlayer::backend(const char *request) const

@@ -2,14 +2,15 @@
 #include "AudioBackend.h"
 #include "AudioPlayerInterface.h"
 
-#include <QTimer>
+#include "Library/Clock.h"
 
 #include <memory>
 
 // The audio player over the platform's back end (the name is kept on every platform).
 // Passes the back end's events on as its signals and adds a position heartbeat: every
 // 100 ms while playing, the last reported position is repeated, so a progress slider
-// moves smoothly even when the back end reports positions rarely.
+// moves smoothly even when the back end reports positions rarely. The heartbeat runs on
+// Clock, so tests move its time by hand.
 class WindowsAudioPlayer : public AudioPlayerInterface {
     Q_OBJECT
 public:
@@ -27,18 +28,22 @@ public:
     QCoro::Task<void> dispose() override;
 
     // For tests: whether the heartbeat runs, and whether the back end was released.
-    bool heartbeatRunning() const { return m_positionTimer.isActive(); }
+    bool heartbeatRunning() const { return m_heartbeat != nullptr; }
     bool isDisposed() const { return !m_audioPlayer; }
 
 private:
     void setupListeners();
     void startPositionTimer();
     void stopPositionTimer();
+    // Plans the next beat; each beat plans the one after it.
+    void planBeat();
     // The back end, or AudioPlayerError once disposed.
     AudioBackend &backend(const char *request) const;
 
     std::unique_ptr<AudioBackend> m_audioPlayer;
     bool m_isPlaying = false;
     std::chrono::milliseconds m_lastPosition { 0 };
-    QTimer m_positionTimer;
+    // The next beat; none while the heartbeat is stopped.
+    std::unique_ptr<PendingCall> m_heartbeat;
+    std::unique_ptr<PendingCall> m_spentBeat;
 };

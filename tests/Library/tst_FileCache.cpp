@@ -78,6 +78,8 @@ private slots:
     void evictsLeastRecentlyUsedBeyondLimit();
     void removesEntriesUnusedFor30Days();
     void corruptIndexIsRebuilt();
+    void aFileOfAnotherSizeIsNoEntry();
+    void partsUntouchedForAWeekAreRemoved();
     void bigDownloadStreamsWithProgress();
     void closingCacheEndsDownload();
 
@@ -280,6 +282,51 @@ void tst_FileCache::corruptIndexIsRebuilt()
     QCOMPARE(cache->getCached(QStringLiteral("https://school.test/a")), std::nullopt);
     const QString file = cache->put(QStringLiteral("https://school.test/a"), "y", 3600s);
     QCOMPARE(cache->getCached(QStringLiteral("https://school.test/a")), file);
+}
+
+// A file cut short or grown after it was stored is not the file that was stored.
+void tst_FileCache::aFileOfAnotherSizeIsNoEntry()
+{
+    auto cache = makeCache();
+    const QString shorter = cache->put(QStringLiteral("k/short"), "0123456789", std::chrono::hours(1));
+    const QString longer = cache->put(QStringLiteral("k/long"), "0123456789", std::chrono::hours(1));
+    QVERIFY(QFile::resize(shorter, 4));
+    QFile grown(longer);
+    QVERIFY(grown.open(QIODevice::Append));
+    grown.write("!");
+    grown.close();
+
+    QCOMPARE(cache->cachedAmong({ QStringLiteral("k/short") }), QSet<QString>());
+    QVERIFY(!cache->getCached(QStringLiteral("k/long")));
+    QVERIFY(!cache->getValid(QStringLiteral("k/short")));
+    QVERIFY(!QFile::exists(shorter));
+    QVERIFY(!QFile::exists(longer));
+    QCOMPARE(storedFiles(), QStringList());
+}
+
+void tst_FileCache::partsUntouchedForAWeekAreRemoved()
+{
+    auto cache = makeCache();
+    QVERIFY(QDir().mkpath(cache->partsFolder()));
+    const auto part = [&](const QString &name, std::chrono::hours age) {
+        const QString path = cache->partsFolder() + QLatin1Char('/') + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("part") != 4 || !file.flush())
+            return QString();
+        file.setFileTime(
+            m_now.addSecs(-std::chrono::seconds(age).count()), QFileDevice::FileModificationTime);
+        return path;
+    };
+    const QString old = part(QStringLiteral("old.part"), std::chrono::hours(24 * 7 + 1));
+    const QString oldOrigin = part(QStringLiteral("old.part.origin"), std::chrono::hours(24 * 8));
+    const QString recent = part(QStringLiteral("recent.part"), std::chrono::hours(24 * 6));
+    QVERIFY(!old.isEmpty() && !oldOrigin.isEmpty() && !recent.isEmpty());
+
+    cache->cleanUp();
+
+    QVERIFY(!QFile::exists(old));
+    QVERIFY(!QFile::exists(oldOrigin));
+    QVERIFY(QFile::exists(recent));
 }
 
 void tst_FileCache::bigDownloadStreamsWithProgress()

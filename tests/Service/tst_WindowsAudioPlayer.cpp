@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "FakeAudioBackend.h"
+#include "Library/Clock.h"
 #include "Service/AudioPlayerFactory.h"
 #include "Service/QtAudioBackend.h"
 #include "Service/WindowsAudioPlayer.h"
@@ -134,26 +135,32 @@ private slots:
 
     void heartbeatWhilePlayingOnly()
     {
+        ManualClock clock;
         Rig rig;
         QObject screen;
         Positions positions;
         follow(*rig.player, &screen, positions);
         emit rig.backend->positionChanged(4321ms);
         emit rig.backend->playingChanged(true);
-        QTRY_VERIFY_WITH_TIMEOUT(positions.values.size() >= 8, 2000);
-        // At least every 100 ms (a little slack for a busy machine), each the last report.
-        for (int i = 1; i < positions.times.size(); ++i)
-            QVERIFY2(positions.times[i] - positions.times[i - 1] <= 140,
-                qPrintable(QStringLiteral("gap of %1 ms").arg(positions.times[i] - positions.times[i - 1])));
+        QTRY_COMPARE(positions.values.size(), 1); // the report itself
+        // Every 100 ms one event, each the last report.
+        for (int beat = 2; beat <= 6; ++beat) {
+            clock.advance(99ms);
+            QCoreApplication::processEvents();
+            QCOMPARE(positions.values.size(), beat - 1);
+            clock.advance(1ms);
+            QTRY_COMPARE(positions.values.size(), beat);
+        }
         for (const qint64 value : std::as_const(positions.values))
             QCOMPARE(value, 4321);
 
         emit rig.backend->playingChanged(false);
-        QTest::qWait(20); // let events already on their way arrive
-        const qsizetype count = positions.values.size();
         QVERIFY(!rig.player->heartbeatRunning());
-        QTest::qWait(350);
-        QCOMPARE(positions.values.size(), count);
+        QCOMPARE(clock.pending(), 0);
+        clock.advance(1000ms);
+        QCoreApplication::processEvents();
+        const qsizetype count = positions.values.size();
+        QCOMPARE(count, 6);
 
         // A report of the back end still goes through while paused.
         emit rig.backend->positionChanged(5000ms);
@@ -161,8 +168,9 @@ private slots:
         QCOMPARE(positions.values.constLast(), 5000);
     }
 
-    void twoPlayingEventsLeaveOneTimer()
+    void twoPlayingEventsLeaveOneHeartbeat()
     {
+        ManualClock clock;
         Rig rig;
         QObject screen;
         QList<bool> playing;
@@ -173,16 +181,13 @@ private slots:
         emit rig.backend->playingChanged(true);
         emit rig.backend->playingChanged(true);
         QTRY_COMPARE(playing, (QList<bool> { true, true }));
-        int running = 0;
-        for (const QTimer *timer : rig.player->findChildren<QTimer *>())
-            running += timer->isActive();
         QVERIFY(rig.player->heartbeatRunning());
-        QVERIFY(running <= 1);
-        // One heartbeat: about ten events a second, not twenty.
-        positions.values.clear();
-        QTest::qWait(1000);
-        QVERIFY2(positions.values.size() >= 8 && positions.values.size() <= 12,
-            qPrintable(QString::number(positions.values.size())));
+        QCOMPARE(clock.pending(), 1);
+        // One heartbeat: ten events a second, not twenty.
+        for (int beat = 0; beat < 10; ++beat)
+            clock.advance(100ms);
+        QTRY_COMPARE(positions.values.size(), 10);
+        QCOMPARE(clock.pending(), 1);
     }
 
     void requestsReachTheBackEndInCallOrder()

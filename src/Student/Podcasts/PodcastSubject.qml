@@ -130,7 +130,7 @@ Page {
 
                         Label {
                             Layout.fillWidth: true
-                            text: String(panelBox.episode.sub_title)
+                            text: podcast.textOf(panelBox.episode, "sub_title")
                             textFormat: Text.PlainText
                             font.pixelSize: 14
                             color: "#616161"
@@ -285,7 +285,7 @@ Page {
                 focusPolicy: Qt.NoFocus
                 Accessible.role: Accessible.ListItem
                 Accessible.name: String(modelData.title)
-                Accessible.description: String(modelData.sub_title)
+                Accessible.description: podcast.textOf(modelData, "sub_title")
                 Accessible.selected: selected
                 onClicked: podcast.selectPodcast(index)
                 // The row holding the keyboard focus leaves Space to the player.
@@ -349,7 +349,7 @@ Page {
 
                         Label {
                             Layout.fillWidth: true
-                            text: String(row.modelData.sub_title)
+                            text: podcast.textOf(row.modelData, "sub_title")
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             font.capitalization: Font.AllUppercase

@@ -2,21 +2,16 @@
 
 #include "Library/Console.h"
 #include "Library/Detach.h"
-#include "Library/FileCache.h"
+#include "Library/DownloadManager.h"
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
+#include "Library/OfflineMedia.h"
 #include "Library/RestClient.h"
-#include "Library/WebUrl.h"
 #include "Service/Analytics.h"
 #include "Service/MediaSeek.h"
 #include "Student/Podcasts/PodcastApi.h"
 
 namespace {
-
-QString textOf(const QVariant &record, const QString &key)
-{
-    return JsonText::of(record.toMap().value(key));
-}
 
 // The player is released without anyone waiting; it deletes itself once done.
 QCoro::Task<void> release(QPointer<AudioPlayerInterface> player)
@@ -81,6 +76,7 @@ void PodcastSubjectState::start()
                 emit playerChanged();
             },
             Qt::QueuedConnection);
+        connect(m_audioPlayer, &AudioPlayerInterface::failed, this, &PodcastSubjectState::onStreamFailed);
         connect(
             m_audioPlayer, &AudioPlayerInterface::durationChanged, this,
             [this](std::optional<std::chrono::milliseconds> duration) {
@@ -93,11 +89,10 @@ void PodcastSubjectState::start()
     }
     m_episodes->run(getSubjectList(m_course), [this](const QVariantList &list) {
         // Episodes stored on an earlier visit carry their mark from the start.
-        for (const QVariant &record : list) {
-            const QString url = textOf(record, QStringLiteral("audio_url"));
-            if (FileCache::instance().getCached(url))
-                m_stored.insert(url);
-        }
+        QStringList urls;
+        for (const QVariant &record : list)
+            urls << textOf(record, QStringLiteral("audio_url"));
+        m_stored = OfflineMedia::storedAmong(urls);
         emit storedChanged();
         return QVariant(list);
     });
@@ -154,49 +149,64 @@ void PodcastSubjectState::selectPodcast(int index)
     detach(playAudio(textOf(record, QStringLiteral("audio_url"))), QStringLiteral("playAudio"));
 }
 
+QString PodcastSubjectState::textOf(const QVariant &record, const QString &key)
+{
+    return JsonText::of(record.toMap().value(key));
+}
+
 QCoro::Task<void> PodcastSubjectState::playAudio(QString url)
 {
     const QPointer<PodcastSubjectState> self(this);
     const int ticket = ++m_playTicket;
-    const QUrl remote = WebUrl::fromRecord(url);
-    if (!remote.isValid()) {
+    const int index = m_selectedIndex;
+    if (!OfflineMedia::stream(url).isValid()) {
         Console::line(QStringLiteral("The episode has no audio to play: ") + url);
+        // Its panel and exam still show, and no other episode plays on under them.
+        stopAudio(index);
         co_return;
     }
-    const RestClient client;
-    const bool online = co_await client.checkInternetConnection();
+    const std::optional<QUrl> source = co_await OfflineMedia::source(url);
     if (!self || ticket != self->m_playTicket)
         co_return;
-    if (online) {
-        self->changeAudio(remote);
+    if (!source) {
+        Console::line(QStringLiteral("No offline copy of the episode: ") + url);
+        self->keepPlayingEpisode();
+        co_return;
+    }
+    self->m_playingIndex = index;
+    self->m_playingAddress = url;
+    self->changeAudio(*source);
+    if (!source->isLocalFile())
         self->storeInBackground(url);
-        co_return;
-    }
-    const std::optional<QString> file = co_await offlineCopy(url);
-    if (!self || ticket != self->m_playTicket)
-        co_return;
-    // Without a copy nothing plays: the player keeps what it had, and nothing is shown.
-    if (file)
-        self->changeAudio(QUrl::fromLocalFile(*file));
 }
 
-QCoro::Task<std::optional<QString>> PodcastSubjectState::offlineCopy(QString url)
+void PodcastSubjectState::keepPlayingEpisode()
 {
-    FileCache &cache = FileCache::instance();
-    try {
-        const QString file = co_await cache.getOrFetch(url);
-        co_return file;
-    } catch (const FileCacheError &error) {
-        Console::line(QStringLiteral("No offline copy of the episode: ") + error.message());
+    // Nothing played yet: the panel stays hidden and the selection may stay.
+    if (m_playingIndex < 0)
+        return;
+    RestClient::error(QStringLiteral("This episode is not available offline."));
+    // The panel, and the exam it opens, stay with the episode that plays.
+    m_selectedIndex = m_playingIndex;
+    m_selectedEpisode = records().value(m_playingIndex);
+    emit selectionChanged();
+    emit playerChanged();
+}
+
+void PodcastSubjectState::onStreamFailed()
+{
+    // The media host cannot be reached although the network is up: a stored copy plays.
+    if (const auto copy = OfflineMedia::fallback(m_source, m_playingAddress)) {
+        Console::line(QStringLiteral("The stream failed; playing the stored copy of ") + m_playingAddress);
+        changeAudio(*copy);
     }
-    // A copy past its validity still plays: a recording does not go bad.
-    co_return cache.getCached(url);
 }
 
 void PodcastSubjectState::changeAudio(const QUrl &source)
 {
     if (!m_audioPlayer)
         return;
+    m_source = source;
     detach(m_audioPlayer->setUrl(source), QStringLiteral("setUrl"));
     m_playerVisible = true;
     m_position = 0;
@@ -204,12 +214,29 @@ void PodcastSubjectState::changeAudio(const QUrl &source)
     detach(m_audioPlayer->play(), QStringLiteral("play"));
 }
 
+void PodcastSubjectState::stopAudio(int index)
+{
+    m_playingIndex = index;
+    m_playingAddress.clear();
+    if (m_audioPlayer) {
+        m_source = QUrl();
+        detach(m_audioPlayer->pause(), QStringLiteral("pause"));
+        detach(m_audioPlayer->setUrl(QUrl()), QStringLiteral("setUrl"));
+    }
+    m_playerVisible = true;
+    m_position = 0;
+    emit playerChanged();
+}
+
 void PodcastSubjectState::storeInBackground(const QString &url)
 {
-    const QUrl remote(url);
-    if (m_stored.contains(url) || m_storing.contains(url) || !remote.isValid() || remote.isRelative())
+    // Only the episode that plays is worth the bandwidth: older stores give way.
+    for (const QString &older : std::as_const(m_storing))
+        if (older != url)
+            OfflineMedia::cancelSave(older);
+    if (m_stored.contains(url) || m_storing.contains(url))
         return;
-    if (FileCache::instance().getCached(url)) {
+    if (OfflineMedia::isStored(url)) {
         markStored(url);
         return;
     }
@@ -220,14 +247,14 @@ void PodcastSubjectState::storeInBackground(const QString &url)
 QCoro::Task<void> PodcastSubjectState::store(QString url)
 {
     const QPointer<PodcastSubjectState> self(this);
-    FileCache &cache = FileCache::instance();
-    const QUrl remote(url);
     bool stored = false;
     try {
-        co_await cache.download(remote, url);
+        co_await OfflineMedia::save(url);
         stored = true;
-    } catch (const FileCacheError &error) {
-        Console::line(QStringLiteral("The episode could not be stored for offline play: ") + error.message());
+    } catch (const SaveError &error) {
+        if (error.reason() != SaveError::Cancelled)
+            Console::line(
+                QStringLiteral("The episode could not be stored for offline play: ") + error.message());
     }
     if (!self)
         co_return;

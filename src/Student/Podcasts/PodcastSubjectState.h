@@ -16,9 +16,11 @@
 
 // One podcast subject: its episodes as a playlist and a player for the selected one. The
 // list is fetched once per opening (start()); the first episode is then selected and plays
-// by itself. Online an episode streams from its URL and is also stored in the file cache in
-// the background (once), so that an episode heard once plays again offline; offline it
-// plays from the file cache. The screen's player is disposed with the screen.
+// by itself. Online an episode streams from its URL and is also stored in the background
+// (once; a newer episode's store cancels an older one's), so that an episode heard once
+// plays again offline, and when its stream fails. Offline it plays its stored copy; an
+// episode with none leaves the panel on the episode that plays, with a notice. The
+// screen's player is disposed with the screen.
 class PodcastSubjectState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -78,6 +80,8 @@ public:
     // also when it is the selected one already.
     Q_INVOKABLE void selectPodcast(int index);
     QCoro::Task<void> playAudio(QString url);
+    // A record's value under `key` in its text form ("null" when missing).
+    Q_INVOKABLE static QString textOf(const QVariant &record, const QString &key);
     // Gives the player `source` and plays it from the start; the panel shows from now on.
     void changeAudio(const QUrl &source);
 
@@ -124,7 +128,12 @@ private:
     // Starts storing `url` in the file cache unless it is there or on its way already.
     void storeInBackground(const QString &url);
     QCoro::Task<void> store(QString url);
-    static QCoro::Task<std::optional<QString>> offlineCopy(QString url);
+    // Offline with no copy of the selected episode: the selection goes back to the one
+    // that plays, with a notice.
+    void keepPlayingEpisode();
+    void onStreamFailed();
+    // The episode at `index` has nothing to play: the player stops, the panel shows it.
+    void stopAudio(int index);
     void markStored(const QString &url);
     QVariantList records() const;
 
@@ -145,6 +154,10 @@ private:
     // Only the newest selection may change the source: an older one still probing the
     // network must not take over when it completes.
     int m_playTicket = 0;
+    // The episode given to the player: its index, its record's address and the source.
+    int m_playingIndex = -1;
+    QString m_playingAddress;
+    QUrl m_source;
     QSet<QString> m_stored;
     QSet<QString> m_storing;
 };

@@ -6,6 +6,7 @@
 
 #include <QCoroNetworkReply>
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -31,6 +32,22 @@ void say(const QString &text)
 }
 
 } // namespace
+
+RowTexts rowTexts(bool guide)
+{
+    if (guide)
+        return { QStringLiteral("resource_guide"), QStringLiteral("=== RESOURCE GUIDE ==="),
+            QStringLiteral("Resource Guide file created: "), QStringLiteral("Error with Resource Guide: "),
+            QStringLiteral("Resource Guide"),
+            QStringLiteral("The resource guide is not available for this tutorial at this time. Please check "
+                           "back later or contact support if you need assistance.") };
+    return { QStringLiteral("document_url"), QStringLiteral("=== VIDEO AID ==="),
+        QStringLiteral("Video AID file created: "), QStringLiteral("Error with Video AID: "),
+        QStringLiteral("Video AID"),
+        QStringLiteral(
+            "Supplementary materials are not available for this tutorial at this time. Please check "
+            "back later or contact support if you believe this is an error.") };
+}
 
 QString folder()
 {
@@ -71,6 +88,12 @@ QCoro::Task<QString> createFileOfPdfUrl(QString url)
         if (!QDir().mkpath(folder()))
             throw StepError(QStringLiteral("Cannot make the folder ") + folder());
         const QString path = folder() + QLatin1Char('/') + name;
+        // A link planted in the folder would have the document written over whatever it
+        // points to (QSaveFile follows links): the folder must be real and a link goes.
+        if (QFileInfo(folder()).isSymLink())
+            throw StepError(QStringLiteral("The folder %1 is a symbolic link").arg(folder()));
+        if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+            throw StepError(QStringLiteral("Cannot remove the symbolic link ") + path);
         // Written beside the target and renamed over it only when complete.
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))

@@ -6,59 +6,21 @@
 #include "Library/Console.h"
 #include "Library/Detach.h"
 #include "Library/DownloadManager.h"
-#include "Library/FileCache.h"
 #include "Library/JsonText.h"
-#include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
+#include "Library/OfflineMedia.h"
 #include "Library/RestClient.h"
-#include "Library/WebUrl.h"
 #include "Service/Analytics.h"
 #include "Student/Tutorials/DocumentFiles.h"
 #include "Student/Tutorials/TutorialApi.h"
+#include "Student/Tutorials/TutorialVideoCopies.h"
+#include "Student/Tutorials/VideoOptionRows.h"
 
 #include <QFileInfo>
 
 namespace {
 
 const QString isCachedKey = QStringLiteral("isCached");
-
-QString videoUrlOf(const QVariantMap &record)
-{
-    return TutorialListModel::videoUrlOf(record);
-}
-
-QVariantMap row(const QString &action, const QString &title, const QString &subtitle, const QString &icon,
-    const QString &color, const QString &background)
-{
-    return { { QStringLiteral("action"), action }, { QStringLiteral("title"), title },
-        { QStringLiteral("subtitle"), subtitle }, { QStringLiteral("icon"), icon },
-        { QStringLiteral("color"), color }, { QStringLiteral("background"), background } };
-}
-
-struct DocumentRow {
-    QString key;
-    QString heading;
-    QString created;
-    QString failure;
-    QString title;
-    QString text;
-};
-
-DocumentRow documentRow(bool guide)
-{
-    if (guide)
-        return { QStringLiteral("resource_guide"), QStringLiteral("=== RESOURCE GUIDE ==="),
-            QStringLiteral("Resource Guide file created: "), QStringLiteral("Error with Resource Guide: "),
-            QStringLiteral("Resource Guide"),
-            QStringLiteral("The resource guide is not available for this tutorial at this time. Please check "
-                           "back later or contact support if you need assistance.") };
-    return { QStringLiteral("document_url"), QStringLiteral("=== VIDEO AID ==="),
-        QStringLiteral("Video AID file created: "), QStringLiteral("Error with Video AID: "),
-        QStringLiteral("Video AID"),
-        QStringLiteral(
-            "Supplementary materials are not available for this tutorial at this time. Please check "
-            "back later or contact support if you believe this is an error.") };
-}
 
 } // namespace
 
@@ -147,12 +109,12 @@ QCoro::Task<QVariantList> SubjectState::getSubjectList()
         RestClient::error(list.refusal);
         co_return QVariantList();
     }
-    const QSet<QString> cached = cachedVideos(list.records);
+    const QSet<QString> cached = TutorialVideoCopies::savedAmong(list.records);
     QVariantList records;
     records.reserve(list.records.size());
     for (const QVariant &value : list.records) {
         QVariantMap record = value.toMap();
-        record.insert(isCachedKey, cached.contains(videoUrlOf(record)));
+        record.insert(isCachedKey, cached.contains(TutorialListModel::videoUrlOf(record)));
         records << record;
     }
     if (self) {
@@ -166,11 +128,7 @@ QCoro::Task<QVariantList> SubjectState::getSubjectList()
 
 bool SubjectState::isUrlCached(const QString &url)
 {
-    try {
-        return FileCache::instance().getCached(url).has_value();
-    } catch (const std::exception &) {
-        return false;
-    }
+    return TutorialVideoCopies::isSaved(url);
 }
 
 QVariantMap SubjectState::recordAt(int index) const
@@ -179,22 +137,9 @@ QVariantMap SubjectState::recordAt(int index) const
     return index >= 0 && index < list.size() ? list.at(index).toMap() : QVariantMap();
 }
 
-QSet<QString> SubjectState::cachedVideos(const QVariantList &records)
-{
-    QStringList urls;
-    urls.reserve(records.size());
-    for (const QVariant &record : records)
-        urls << videoUrlOf(record.toMap());
-    try {
-        return FileCache::instance().cachedAmong(urls);
-    } catch (const std::exception &) {
-        return {};
-    }
-}
-
 void SubjectState::refreshCachedFlags()
 {
-    setCachedFlags(cachedVideos(records()));
+    setCachedFlags(TutorialVideoCopies::savedAmong(records()));
 }
 
 void SubjectState::setCachedFlags(const QSet<QString> &cached)
@@ -226,25 +171,15 @@ QCoro::Task<void> SubjectState::playVideo(QString url)
     // A newer tap wins: an older one whose check answers later changes nothing.
     const int ticket = ++m_playTicket;
     QPointer<SubjectState> self(this);
-    const RestClient client;
-    const bool online = co_await client.checkInternetConnection();
+    const std::optional<QUrl> source = co_await OfflineMedia::source(url);
     if (!self || ticket != self->m_playTicket)
         co_return;
-    if (online) {
-        const QUrl address = WebUrl::fromRecord(url);
-        if (!address.isValid()) {
-            Console::line(QStringLiteral("Video address cannot be played: ") + url);
-            co_return;
-        }
-        self->changeVideo(address);
+    if (!source) {
+        Console::line(QStringLiteral("Video address cannot be played: ") + url);
         co_return;
     }
-    // Offline, the stored copy plays even when it is past its validity: fetching it
-    // again could not work anyway.
-    const std::optional<QString> file = FileCache::instance().getCached(url);
-    if (!file)
-        co_return;
-    self->changeVideo(QUrl::fromLocalFile(*file));
+    self->m_playingAddress = url;
+    self->changeVideo(*source);
 }
 
 void SubjectState::changeVideo(const QUrl &source)
@@ -256,6 +191,16 @@ void SubjectState::changeVideo(const QUrl &source)
     connect(player, &TutorialPlayer::preparedChanged, this, [this, player] {
         if (player == m_player && player->isPrepared())
             onPrepared(player);
+    });
+    connect(player, &TutorialPlayer::failedChanged, this, [this, player] {
+        // A stream that fails on a network that is up but cannot reach the media host:
+        // the saved copy still plays.
+        if (player != m_player || !player->hasFailed())
+            return;
+        if (const auto copy = OfflineMedia::fallback(player->source(), m_playingAddress)) {
+            Console::line(QStringLiteral("The stream failed; playing the saved copy of ") + m_playingAddress);
+            changeVideo(*copy);
+        }
     });
     emit playerChanged();
 }
@@ -347,34 +292,9 @@ void SubjectState::openSheet(bool cached, const QString &videoUrl, const QVarian
 
 void SubjectState::buildSheetRows()
 {
-    QVariantList rows;
-    if (m_sheetCached) {
-        rows << row(QStringLiteral("delete"), QStringLiteral("Delete offline video"),
-            QStringLiteral("Remove this video from device storage"), QStringLiteral("delete"),
-            QStringLiteral("#F44336"), QStringLiteral("#FFEBEE"));
-    } else {
-        DownloadManager *downloads = DownloadManager::instance();
-        QString subtitle = QStringLiteral("Download for offline viewing");
-        if (downloads->isRunning(m_sheetVideoUrl)) {
-            const double done = downloads->progressOf(m_sheetVideoUrl);
-            subtitle = done < 0 ? QStringLiteral("Saving offline…")
-                                : QStringLiteral("Saving offline… %1%").arg(qRound(done * 100));
-        }
-        rows << row(QStringLiteral("save"), QStringLiteral("Save Offline"), subtitle,
-            QStringLiteral("download"), QStringLiteral("#4CAF50"), QStringLiteral("#E8F5E9"));
-    }
-    rows << row(QStringLiteral("aid"), QStringLiteral("Video AID"),
-        QStringLiteral("View supplementary material"), QStringLiteral("description"),
-        QStringLiteral("#2196F3"), QStringLiteral("#E3F2FD"));
-    if (examBarVisible()) {
-        rows << row(QStringLiteral("guide"), QStringLiteral("Resource Guide"),
-            QStringLiteral("Access learning resources"), QStringLiteral("menu_book"),
-            QStringLiteral("#FF8F00"), QStringLiteral("#FFF8E1"));
-        rows << row(QStringLiteral("history"), QStringLiteral("Exam History"),
-            QStringLiteral("View your past exam results"), QStringLiteral("history"),
-            QStringLiteral("#009688"), QStringLiteral("#E0F2F1"));
-    }
-    m_sheetRows = rows;
+    const DownloadManager *downloads = DownloadManager::instance();
+    m_sheetRows = VideoOptionRows::rows({ m_sheetCached, downloads->isRunning(m_sheetVideoUrl),
+        downloads->progressOf(m_sheetVideoUrl), downloads->hasFailed(m_sheetVideoUrl), examBarVisible() });
     emit sheetChanged();
 }
 
@@ -392,6 +312,8 @@ void SubjectState::chooseOption(const QString &action)
         return;
     if (action == QLatin1String("save") && !m_sheetCached)
         saveOffline();
+    else if (action == QLatin1String("cancel") && !m_sheetCached)
+        cancelSave();
     else if (action == QLatin1String("delete") && m_sheetCached)
         deleteOffline();
     else if (action == QLatin1String("aid"))
@@ -412,50 +334,27 @@ void SubjectState::saveOffline()
 {
     Analytics::send(QStringLiteral("SAVE_VIDEO_OFFLINE"), currentEventFields());
     closeSheet();
-    const QString url = m_sheetVideoUrl;
-    if (!WebUrl::fromRecord(url).isValid()) {
-        RestClient::error(QStringLiteral("This video cannot be saved offline."));
-        return;
-    }
-    RestClient::success(
-        QStringLiteral("We are saving your video offline, We will notify you when complete."));
-    // Runs in the download manager: it goes on when this screen closes.
-    detach(
-        [](QString url) -> QCoro::Task<void> {
-            DownloadManager *downloads = DownloadManager::instance();
-            try {
-                co_await downloads->save(url);
-            } catch (const std::exception &error) {
-                Console::line(QStringLiteral("Offline save failed: ") + QString::fromUtf8(error.what()));
-                RestClient::error(QStringLiteral("The video could not be saved offline. Please try again."));
-                co_return;
-            }
-            RestClient::success(QStringLiteral("Video saved is now available offline"));
-        }(url),
-        QStringLiteral("Offline save"));
-    buildSheetRows();
+    TutorialVideoCopies::save(m_sheetVideoUrl);
+}
+
+void SubjectState::cancelSave()
+{
+    closeSheet();
+    OfflineMedia::cancelSave(m_sheetVideoUrl);
 }
 
 void SubjectState::deleteOffline()
 {
     Analytics::send(QStringLiteral("REMOVE_OFFLINE_VIDEO"), currentEventFields());
     const QString url = m_sheetVideoUrl;
-    {
-        LoaderOverlayScope overlay;
-        FileCache::instance().remove(url);
-        DownloadManager::instance()->discardPart(url);
-    }
     closeSheet();
-    if (isUrlCached(url))
-        RestClient::error(QStringLiteral("The offline video could not be deleted. Please try again."));
-    else
-        RestClient::error(QStringLiteral("Video Deleted offline"));
+    TutorialVideoCopies::remove(url);
     refreshCachedFlags();
 }
 
 void SubjectState::openDocument(bool guide)
 {
-    const DocumentRow texts = documentRow(guide);
+    const DocumentFiles::RowTexts texts = DocumentFiles::rowTexts(guide);
     Analytics::send(QStringLiteral("DOCUMENT_DOWNLOAD"), currentEventFields());
     const QString url = TutorialApi::text(currentTutorial(), texts.key);
     Console::line(texts.heading);
@@ -470,7 +369,7 @@ void SubjectState::openDocument(bool guide)
 
 QCoro::Task<void> SubjectState::openDocumentFile(QString url, bool guide)
 {
-    const DocumentRow texts = documentRow(guide);
+    const DocumentFiles::RowTexts texts = DocumentFiles::rowTexts(guide);
     const QPointer<SubjectState> self(this);
     QString failure;
     try {

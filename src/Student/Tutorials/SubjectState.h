@@ -91,7 +91,7 @@ public:
     Q_INVOKABLE void submitYourFeedback();
     // The options button of the card at `index`: checks the cache afresh, opens the sheet.
     Q_INVOKABLE void videoOption(int index);
-    // The sheet's rows by action: "save", "delete", "aid", "guide", "history".
+    // The sheet's rows by action: "save", "cancel", "delete", "aid", "guide", "history".
     Q_INVOKABLE void chooseOption(const QString &action);
     Q_INVOKABLE void closeSheet();
     // The screen is on top again: playback goes on after the exam screens.
@@ -107,6 +107,7 @@ public:
     static bool isUrlCached(const QString &url);
 
     // Plays `url`: streamed when online, else the stored copy (even stale), else nothing.
+    // A stream that fails falls back on the stored copy.
     QCoro::Task<void> playVideo(QString url);
     // Releases the player and makes one on `source`; the previous video is gone.
     void changeVideo(const QUrl &source);
@@ -127,14 +128,13 @@ signals:
 
 private:
     QVariantMap recordAt(int index) const;
-    // The video URLs of `records` that the file cache holds, from one look-up.
-    static QSet<QString> cachedVideos(const QVariantList &records);
     void refreshCachedFlags();
     void setCachedFlags(const QSet<QString> &cached);
     void openSheet(bool cached, const QString &videoUrl, const QVariant &tutorialId);
     void buildSheetRows();
     FormFields currentEventFields() const;
     void saveOffline();
+    void cancelSave();
     void deleteOffline();
     void openDocument(bool guide);
     // Downloads the document and opens the viewer over this screen, unless the screen has
@@ -156,6 +156,8 @@ private:
     bool m_shown = true;
     bool m_resumeAfterExam = false;
     int m_playTicket = 0;
+    // The record's address of the video playing, for the fall-back on its saved copy.
+    QString m_playingAddress;
 
     bool m_sheetOpen = false;
     bool m_sheetCached = false;

@@ -24,6 +24,16 @@ BottomSheet {
         }
     }
 
+    // Each action's icon, its colour and the tile behind it.
+    readonly property var looks: ({
+            "save": ["download", "#4CAF50", "#E8F5E9"],
+            "cancel": ["close", "#757575", "#EEEEEE"],
+            "delete": ["delete", "#F44336", "#FFEBEE"],
+            "aid": ["description", "#2196F3", "#E3F2FD"],
+            "guide": ["menu_book", "#FF8F00", "#FFF8E1"],
+            "history": ["history", "#009688", "#E0F2F1"]
+        })
+
     onOpened: rows.itemAtIndex(0)?.forceActiveFocus()
 
     ColumnLayout {
@@ -101,6 +111,7 @@ BottomSheet {
                 id: option
                 required property var modelData
                 required property int index
+                readonly property var look: sheet.looks[modelData.action] ?? ["chevron_right", "#757575", "#EEEEEE"]
                 width: rows.width
                 height: 72
                 Accessible.name: modelData.title
@@ -115,11 +126,11 @@ BottomSheet {
                         width: 44
                         height: 44
                         radius: 10
-                        color: option.modelData.background
+                        color: option.look[2]
                         Icon {
                             anchors.centerIn: parent
-                            name: option.modelData.icon
-                            color: option.modelData.color
+                            name: option.look[0]
+                            color: option.look[1]
                         }
                     }
                     ColumnLayout {

@@ -1,5 +1,6 @@
 #include "ApiTestRig.h"
 #include "FakeAudioBackend.h"
+#include "Library/DownloadManager.h"
 #include "Library/Navigator.h"
 #include "Student/Podcasts/PodcastSubjectState.h"
 
@@ -159,8 +160,91 @@ private slots:
         QCOMPARE(state->selectedIndex(), 1);
         QTRY_COMPARE(school.events("LISTEN_AUDIO").size(), 2);
         QTRY_VERIFY(school.rig.console.has(QStringLiteral("No offline copy of the episode: ")));
+        // Panel, exam and audio stay together on the episode that plays, with a notice.
+        QVERIFY(school.rig.console.has(QStringLiteral("ERROR: This episode is not available offline.")));
         QCOMPARE(backend->requests, before);
-        QCOMPARE(state->selectedEpisode().toMap().value("id").toInt(), 502);
+        QCOMPARE(state->selectedIndex(), 0);
+        QCOMPARE(state->selectedEpisode().toMap().value("id").toInt(), 501);
+        QCOMPARE(state->examArguments().value("tutorial").toMap().value("id").toInt(), 501);
+        QVERIFY(state->showsPlayer());
+    }
+
+    // An episode whose audio cannot be played still has its panel and exam, and the one
+    // before it does not play on under them.
+    void anEpisodeWithoutUsableAudioKeepsItsPanel_data()
+    {
+        QTest::addColumn<QString>("audio");
+        QTest::newRow("missing") << "null";
+        QTest::newRow("a local file") << R"("file:///etc/passwd")";
+        QTest::newRow("relative") << R"("media/2.mp3")";
+    }
+
+    void anEpisodeWithoutUsableAudioKeepsItsPanel()
+    {
+        QFETCH(QString, audio);
+        School school;
+        QByteArray list = school.episodes();
+        list.replace(("\"" + school.audio(2) + "\"").toUtf8(), audio.toUtf8());
+        school.rig.respond(episodesEndpoint, ScriptedResponse::json(list));
+        auto state = open(school);
+        QTRY_VERIFY(state->isPlaying());
+        FakeAudioBackend *backend = school.backends.constFirst();
+        backend->requests.clear();
+
+        state->selectPodcast(1);
+        QTRY_VERIFY(school.rig.console.has(QStringLiteral("The episode has no audio to play: ")));
+        QCOMPARE(backend->requests, (QStringList { "pause", "setSource " }));
+        QVERIFY(state->showsPlayer());
+        QCOMPARE(state->selectedIndex(), 1);
+        QCOMPARE(state->examArguments().value("tutorial").toMap().value("id").toInt(), 502);
+    }
+
+    void aMissingSubtitleReadsNull()
+    {
+        QCOMPARE(PodcastSubjectState::textOf(QVariantMap { { "title", "T" } }, "sub_title"),
+            QStringLiteral("null"));
+        QCOMPARE(PodcastSubjectState::textOf(QVariantMap { { "sub_title", "Part 1" } }, "sub_title"),
+            QStringLiteral("Part 1"));
+    }
+
+    // Online on a network that cannot reach the media host: the stored copy plays.
+    void aFailedStreamFallsBackOnTheStoredCopy()
+    {
+        School school;
+        auto state = open(school);
+        QTRY_VERIFY(state->isStored(school.audio(1)));
+        FakeAudioBackend *backend = school.backends.constFirst();
+        backend->requests.clear();
+
+        emit backend->errorOccurred(QStringLiteral("Could not resolve host"));
+        QTRY_COMPARE(backend->requests.size(), 2);
+        QVERIFY(backend->source.isLocalFile());
+        QCOMPARE(backend->requests.constLast(), QStringLiteral("play"));
+        // The copy failing as well ends it: nothing loops.
+        emit backend->errorOccurred(QStringLiteral("Could not decode"));
+        QTest::qWait(100);
+        QCOMPARE(backend->requests.size(), 2);
+    }
+
+    void aNewerEpisodeCancelsTheOlderStore()
+    {
+        School school;
+        ScriptedResponse slow;
+        slow.headers = { { "Content-Type", "audio/mpeg" }, { "ETag", "\"e1\"" } };
+        slow.body = QByteArray(400000, 'a');
+        slow.pieceSize = 4000;
+        slow.pieceInterval = 20ms;
+        school.rig.server.respond(QStringLiteral("/media/1.mp3"), slow);
+        auto state = open(school);
+        DownloadManager *downloads = DownloadManager::instance();
+        QTRY_VERIFY(downloads->isRunning(school.audio(1)));
+
+        state->selectPodcast(1);
+        QTRY_VERIFY(state->isStored(school.audio(2)));
+        QTRY_VERIFY(!downloads->isRunning(school.audio(1)));
+        QVERIFY(!state->isStored(school.audio(1)));
+        QVERIFY(!QFile::exists(downloads->partPath(school.audio(1))));
+        QVERIFY(!school.rig.console.has(QStringLiteral("could not be stored")));
     }
 
     void offlineBeforeAnythingPlayedShowsNoPanel()

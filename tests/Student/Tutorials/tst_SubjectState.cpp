@@ -18,6 +18,7 @@
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QtTest>
 
 // The subject screen's state: the list, the current-card rule, the exam rows, the
@@ -344,16 +345,101 @@ private slots:
         FileCache::instance().remove(saved);
     }
 
-    void failedSaveTellsAndLeavesNoCopy()
+    // How a save ends is told, and the sheet offers to try again after a failure.
+    void saveOutcomesAreTold_data()
     {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("firstRow");
+        QTest::newRow("saved") << "whole"
+                               << "SUCCESS: Video saved is now available offline"
+                               << "Remove this video from device storage";
+        QTest::newRow("refused") << "404"
+                                 << "ERROR: The video could not be saved offline. Please try again."
+                                 << "Saving failed. Tap to try again.";
+        QTest::newRow("larger than the free space") << "huge"
+                                                    << "ERROR: Not enough disk space to save this video."
+                                                    << "Saving failed. Tap to try again.";
+    }
+
+    void saveOutcomesAreTold()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, told);
+        QFETCH(QString, firstRow);
         ApiTestRig rig;
-        rig.server.respond(QStringLiteral("/media/fractions.mp4"), ScriptedResponse::html("missing", 404));
+        ScriptedResponse video
+            = ScriptedResponse::html(QByteArray(20000, 'v'), answer == QLatin1String("404") ? 404 : 200);
+        QDir().mkpath(FileCache::instance().partsFolder());
+        if (answer == QLatin1String("huge"))
+            video.headers << qMakePair(QByteArray("Content-Length"),
+                QByteArray::number(
+                    QStorageInfo(FileCache::instance().partsFolder()).bytesAvailable() + (qint64(1) << 32)));
+        rig.server.respond(QStringLiteral("/media/fractions.mp4"), video);
         auto state = loaded(rig);
         QVERIFY(state);
+        const QString url = rig.server.url(QStringLiteral("/media/fractions.mp4"));
         state->videoOption(0);
         state->chooseOption(QStringLiteral("save"));
-        QTRY_VERIFY(rig.console.has(QStringLiteral("ERROR: The video could not be saved offline")));
-        QVERIFY(!SubjectState::isUrlCached(rig.server.url(QStringLiteral("/media/fractions.mp4"))));
+        QTRY_VERIFY(rig.console.has(told));
+        QCOMPARE(SubjectState::isUrlCached(url), answer == QLatin1String("whole"));
+        QVERIFY(!QFile::exists(DownloadManager::instance()->partPath(url)));
+        state->videoOption(0);
+        QCOMPARE(
+            state->sheetRows().constFirst().toMap().value(QStringLiteral("subtitle")).toString(), firstRow);
+        FileCache::instance().remove(url);
+    }
+
+    void aRunningSaveCanBeCancelled()
+    {
+        ApiTestRig rig;
+        ScriptedResponse slow = ScriptedResponse::html(QByteArray(400000, 'v'));
+        slow.headers << qMakePair(QByteArray("ETag"), QByteArray("\"v1\""));
+        slow.pieceSize = 4000;
+        slow.pieceInterval = std::chrono::milliseconds(20);
+        rig.server.respond(QStringLiteral("/media/fractions.mp4"), slow);
+        auto state = loaded(rig);
+        QVERIFY(state);
+        const QString url = rig.server.url(QStringLiteral("/media/fractions.mp4"));
+        DownloadManager *downloads = DownloadManager::instance();
+        state->videoOption(0);
+        state->chooseOption(QStringLiteral("save"));
+        QTRY_VERIFY(QFileInfo(downloads->partPath(url)).size() > 0);
+        state->videoOption(0);
+        QCOMPARE(actions(*state).first(), QStringLiteral("cancel"));
+        QVERIFY(state->sheetRows()
+                    .constFirst()
+                    .toMap()
+                    .value(QStringLiteral("subtitle"))
+                    .toString()
+                    .startsWith(QStringLiteral("Saving offline… ")));
+
+        state->chooseOption(QStringLiteral("cancel"));
+        QVERIFY(!state->sheetOpen());
+        QTRY_VERIFY(!downloads->isRunning(url));
+        QVERIFY(!QFile::exists(downloads->partPath(url)));
+        QVERIFY(!SubjectState::isUrlCached(url));
+        QVERIFY(!rig.console.has(QStringLiteral("ERROR: The video could not be saved")));
+        state->videoOption(0);
+        QCOMPARE(actions(*state).first(), QStringLiteral("save"));
+    }
+
+    // Online on a network that cannot reach the media host: the saved copy plays.
+    void aFailedStreamFallsBackOnTheSavedCopy()
+    {
+        ApiTestRig rig;
+        rig.server.respond(QStringLiteral("/media/fractions.mp4"), ScriptedResponse::html("gone", 404));
+        auto state = loaded(rig);
+        QVERIFY(state);
+        const QString url = rig.server.url(QStringLiteral("/media/fractions.mp4"));
+        const QString file = FileCache::instance().put(url, "saved copy", std::chrono::hours(1));
+        state->handleVideoTap(0);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            state->player() ? state->player()->source() : QUrl(), QUrl::fromLocalFile(file), 20000);
+        // The stream was tried first: online, the stream is what plays.
+        QVERIFY(!rig.server.requestsTo(QStringLiteral("/media/fractions.mp4")).isEmpty());
+        QVERIFY(rig.console.has(QStringLiteral("The stream failed; playing the saved copy of ") + url));
+        FileCache::instance().remove(url);
     }
 
     void staleCopyPlaysOffline()
@@ -369,10 +455,15 @@ private slots:
         QCOMPARE(state->player()->source(), QUrl::fromLocalFile(file));
         QCOMPARE(rig.server.requestsTo(QStringLiteral("/media/fractions.mp4")).size(), 0);
 
-        // Online the stream is used even with a copy.
+        // Online the stream is used even with a copy (the copy follows only when the
+        // stream fails, as this one does: the server has no such video).
+        QList<QUrl> sources;
+        connect(
+            state.get(), &SubjectState::playerChanged, this, [&] { sources << state->player()->source(); });
         rig.connectivity.types = QSet<ConnectionType> { ConnectionType::Ethernet };
         state->handleVideoTap(0);
-        QTRY_COMPARE(state->player()->source(), QUrl(url));
+        QTRY_VERIFY(!sources.isEmpty());
+        QCOMPARE(sources.constFirst(), QUrl(url));
         FileCache::instance().remove(url);
     }
 
@@ -478,6 +569,35 @@ private slots:
         QTRY_COMPARE(screen.view(), isPdf ? PDFScreenState::Ready : PDFScreenState::Failed);
         if (!isPdf)
             QVERIFY(!screen.failure().isEmpty());
+    }
+
+    // A link planted in the documents folder is replaced, never written through.
+    void aDocumentIsNeverWrittenThroughALink()
+    {
+        ApiTestRig rig;
+        rig.server.respond(QStringLiteral("/docs/linked.pdf"), ScriptedResponse::html("new document"));
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim.txt"));
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+        file.close();
+        QVERIFY(QDir().mkpath(DocumentFiles::folder()));
+        const QString path = DocumentFiles::folder() + QStringLiteral("/linked.pdf");
+        QFile::remove(path);
+        QVERIFY(QFile::link(victim, path));
+
+        const QString saved = awaitTask(
+            DocumentFiles::createFileOfPdfUrl(rig.server.url(QStringLiteral("/docs/linked.pdf"))));
+
+        QCOMPARE(saved, path);
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("new document"));
+        QFile untouched(victim);
+        QVERIFY(untouched.open(QIODevice::ReadOnly));
+        QCOMPARE(untouched.readAll(), QByteArray("precious"));
     }
 
     void viewerWithoutPath()

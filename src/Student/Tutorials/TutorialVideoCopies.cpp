@@ -1,0 +1,79 @@
+#include "TutorialVideoCopies.h"
+
+#include "Library/Console.h"
+#include "Library/Detach.h"
+#include "Library/DownloadManager.h"
+#include "Library/LoaderOverlay.h"
+#include "Library/OfflineMedia.h"
+#include "Library/RestClient.h"
+#include "Student/Tutorials/TutorialListModel.h"
+
+namespace TutorialVideoCopies {
+
+namespace {
+
+QCoro::Task<void> saveInBackground(QString url)
+{
+    try {
+        co_await OfflineMedia::save(url);
+    } catch (const SaveError &error) {
+        Console::line(QStringLiteral("Offline save failed: ") + error.message());
+        // A save the student cancelled needs no word.
+        if (error.reason() == SaveError::DiskFull)
+            RestClient::error(QStringLiteral("Not enough disk space to save this video."));
+        else if (error.reason() == SaveError::Failed)
+            RestClient::error(QStringLiteral("The video could not be saved offline. Please try again."));
+        co_return;
+    }
+    RestClient::success(QStringLiteral("Video saved is now available offline"));
+}
+
+} // namespace
+
+bool isSaved(const QString &url)
+{
+    try {
+        return OfflineMedia::isStored(url);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QSet<QString> savedAmong(const QVariantList &records)
+{
+    QStringList urls;
+    urls.reserve(records.size());
+    for (const QVariant &record : records)
+        urls << TutorialListModel::videoUrlOf(record.toMap());
+    try {
+        return OfflineMedia::storedAmong(urls);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+void save(const QString &url)
+{
+    if (!OfflineMedia::stream(url).isValid()) {
+        RestClient::error(QStringLiteral("This video cannot be saved offline."));
+        return;
+    }
+    RestClient::success(
+        QStringLiteral("We are saving your video offline, We will notify you when complete."));
+    detach(saveInBackground(url), QStringLiteral("Offline save"));
+}
+
+void remove(const QString &url)
+{
+    bool removed = false;
+    {
+        LoaderOverlayScope overlay;
+        removed = OfflineMedia::remove(url);
+    }
+    if (removed)
+        RestClient::error(QStringLiteral("Video Deleted offline"));
+    else
+        RestClient::error(QStringLiteral("The offline video could not be deleted. Please try again."));
+}
+
+} // namespace TutorialVideoCopies
