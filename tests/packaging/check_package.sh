@@ -34,7 +34,7 @@ if grep -Ei 'devserver|tst_|/tests?/|seed\.json' <<<"$files"; then
 fi
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for wanted in libqt6core6 libqt6quick6 libqt6multimedia6 libqt6pdf6 libqt6texttospeech6 libqcoro6core0 \
+for wanted in libqt6core6 libqt6quick6 libqt6multimedia6 libqt6pdf6 libqt6texttospeech6 libqcoro6network0 \
   libqt6keychain1 libpocketsphinx3 pocketsphinx-en-us qt6-speech-flite-plugin qml6-module-qtquick-controls \
   gstreamer1.0-plugins-good gstreamer1.0-libav; do
   grep -q "\b$wanted\b" <<<"$depends" || fail "Depends lacks $wanted: $depends"

@@ -1,8 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtMultimedia
+import QtQml.Models
 import Kestrune
 
 // The camera's preview with a shutter. A taken picture is shown for the student to send
@@ -26,6 +28,7 @@ Popup {
     padding: 16
 
     onAboutToShow: {
+        used = true;
         photo = "";
         sent = false;
     }
@@ -59,17 +62,26 @@ Popup {
         id: devices
     }
 
-    CaptureSession {
-        camera: Camera {
-            active: sheet.visible && sheet.photo === ""
-            onErrorOccurred: (error, errorString) => sheet.failed(errorString)
+    // The camera's pipeline is made the first time the sheet opens, not with the screen:
+    // most visits never use the camera, and Qt 6.4's GStreamer camera can hang when a
+    // pipeline is torn down.
+    property bool used: false
+    readonly property var capture: session.object ? (session.object as CaptureSession).imageCapture : null
+
+    Instantiator {
+        id: session
+        active: sheet.used
+        delegate: CaptureSession {
+            camera: Camera {
+                active: sheet.visible && sheet.photo === ""
+                onErrorOccurred: (error, errorString) => sheet.failed(errorString)
+            }
+            imageCapture: ImageCapture {
+                onImageSaved: (requestId, path) => sheet.photo = path
+                onErrorOccurred: (requestId, error, message) => sheet.failed(message)
+            }
+            videoOutput: preview
         }
-        imageCapture: ImageCapture {
-            id: capture
-            onImageSaved: (requestId, path) => sheet.photo = path
-            onErrorOccurred: (requestId, error, message) => sheet.failed(message)
-        }
-        videoOutput: preview
     }
 
     ColumnLayout {
@@ -116,7 +128,7 @@ Popup {
             Button {
                 objectName: "shutter"
                 visible: sheet.photo === ""
-                enabled: capture.readyForCapture
+                enabled: sheet.capture !== null && sheet.capture.readyForCapture
                 text: qsTr("Take Photo")
                 Material.background: TeacherTheme.tutorBlue
                 Material.foreground: "white"
@@ -126,7 +138,7 @@ Popup {
                     if (file === "")
                         sheet.failed("no folder for the photo");
                     else
-                        capture.captureToFile(file);
+                        sheet.capture.captureToFile(file);
                 }
             }
             Button {

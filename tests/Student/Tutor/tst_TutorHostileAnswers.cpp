@@ -61,7 +61,10 @@ private slots:
         QTest::newRow("doubling macro chain") << "$$" + doublingMacros() + "$$" << true;
         QTest::newRow("huge rule") << QByteArray("Look: $$\\rule{1000ex}{500ex}$$") << true;
         QTest::newRow("8,000 formulas") << manyFormulas(8000) << true;
-        QTest::newRow("2 MB of text") << QByteArray("word ").repeated(400 * 1024) << true;
+        // Under the chat answer's cap, far over what is shown and read aloud: cut with its note.
+        QTest::newRow("900 KB of text") << QByteArray("word ").repeated(180 * 1024) << true;
+        // Over the cap: refused like a broken reply.
+        QTest::newRow("2 MB of text") << QByteArray("word ").repeated(400 * 1024) << false;
         QTest::newRow("invalid UTF-8") << QByteArray("bad \xff\xfe\xc3( bytes $\xe2\x28\xa1$ end") << false;
         QTest::newRow("half characters") << QByteArray("odd <lone> text $x<lone>$ and $$<lone>$$") << true;
         QTest::newRow("lone $$") << "Start $$ " + QByteArray("and then more text ").repeated(10000) << true;
