@@ -6,11 +6,9 @@
 class QNetworkReply;
 
 // The bounds of one exchange with a tutor service: its time-outs and the most bytes of
-// answer read into memory.
-//
-// The body cap lives here for the tutor alone; when the library gains a shared bounded
-// reader for answers, `maxAnswerBytes` becomes that reader's limit and the checks in
-// exchange() go.
+// answer read into memory (the caps per purpose are ReplyLimit's). The exchange keeps its
+// own watch rather than ReplyLimit::watch because it also times each stall of the request
+// and of the answer.
 struct ExchangeLimits {
     TutorTimeouts timeouts;
     qint64 maxAnswerBytes = 0;

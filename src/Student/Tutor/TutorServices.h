@@ -1,4 +1,6 @@
 #pragma once
+#include "Library/ReplyLimit.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
@@ -65,7 +67,7 @@ public:
 class HttpChatClient : public ChatClient {
 public:
     // The most of an answer read into memory.
-    static constexpr qint64 maxAnswerBytes = 1024 * 1024;
+    static constexpr qint64 maxAnswerBytes = ReplyLimit::chatAnswer;
 
     HttpChatClient(QString url, QString key, TutorTimeouts timeouts);
     QCoro::Task<ChatReply> post(const QByteArray &jsonBody) override;
@@ -81,7 +83,7 @@ private:
 class HttpImageUploader : public ImageUploader {
 public:
     // The most of the upload's reply read into memory.
-    static constexpr qint64 maxReplyBytes = 64 * 1024;
+    static constexpr qint64 maxReplyBytes = ReplyLimit::uploadReply;
 
     HttpImageUploader(QString url, TutorTimeouts timeouts);
     QCoro::Task<std::optional<QString>> upload(const QString &filePath) override;
