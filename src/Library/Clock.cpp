@@ -26,6 +26,7 @@ private:
 
 class SystemClock : public Clock {
 public:
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
     std::unique_ptr<PendingCall> after(
         std::chrono::milliseconds delay, QObject *context, std::function<void()> call) override
     {
@@ -55,6 +56,12 @@ Clock &Clock::current()
 void Clock::setCurrent(Clock *clock)
 {
     installed = clock;
+}
+
+QDateTime ManualClock::now() const
+{
+    static const QDateTime start(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+    return start.addMSecs(m_now.count());
 }
 
 std::unique_ptr<PendingCall> ManualClock::after(

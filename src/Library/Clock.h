@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
@@ -12,11 +13,14 @@ public:
     virtual ~PendingCall() = default;
 };
 
-// Where timers come from. The default runs on Qt's timers; tests install a clock they
-// move forward by hand, so that "hidden after 3 s" needs no waiting.
+// Where timers and the time of day come from. The default runs on Qt's timers and the
+// system time; tests install a clock they move forward by hand, so that "hidden after 3 s"
+// or "saved 5 hours ago" needs no waiting.
 class Clock {
 public:
     virtual ~Clock() = default;
+    // The time of day, in UTC.
+    virtual QDateTime now() const = 0;
     // Runs `call` once after `delay`, unless the handle is dropped first or `context`
     // is destroyed first.
     virtual std::unique_ptr<PendingCall> after(
@@ -36,6 +40,8 @@ public:
     ManualClock(const ManualClock &) = delete;
     ManualClock &operator=(const ManualClock &) = delete;
 
+    // Starts at a fixed time of day and moves only with advance().
+    QDateTime now() const override;
     std::unique_ptr<PendingCall> after(
         std::chrono::milliseconds delay, QObject *context, std::function<void()> call) override;
     void advance(std::chrono::milliseconds by);

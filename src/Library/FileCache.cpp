@@ -220,6 +220,31 @@ std::optional<QString> FileCache::getValid(const QString &key)
     return std::nullopt;
 }
 
+std::optional<QDateTime> FileCache::storedAt(const QString &key)
+{
+    try {
+        if (const auto entry = m_index->find(key))
+            return entry->storedAt;
+    } catch (const FileCacheError &error) {
+        Console::line(error.message());
+    }
+    return std::nullopt;
+}
+
+QList<FileCache::StoredFile> FileCache::storedFiles()
+{
+    QList<StoredFile> files;
+    try {
+        for (const FileCacheIndex::KeyedFile &entry : m_index->all()) {
+            if (isWhole(entry.fileName, entry.size))
+                files.append({ entry.key, pathOf(entry.fileName), entry.size, entry.storedAt });
+        }
+    } catch (const FileCacheError &error) {
+        Console::line(error.message());
+    }
+    return files;
+}
+
 QString FileCache::adopt(const QString &key, const QString &path, std::chrono::seconds validity)
 {
     const QString fileName = newFileName(key);

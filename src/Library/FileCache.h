@@ -73,6 +73,21 @@ public:
     QSet<QString> cachedAmong(const QStringList &keys);
     // The file of an entry while it is valid; nullopt when there is none or it is stale.
     std::optional<QString> getValid(const QString &key);
+    // When the entry under `key` was last stored; nullopt when there is none. Does not count
+    // as a use.
+    std::optional<QDateTime> storedAt(const QString &key);
+
+    // An entry as an overview of the cache lists it.
+    struct StoredFile {
+        QString key;
+        QString path;
+        qint64 size = 0;
+        QDateTime storedAt;
+    };
+    // Every entry whose file is whole, from one read of the index; none counts as used.
+    QList<StoredFile> storedFiles();
+    // Where the files live; the free space that matters is that of this folder's disk.
+    QString folder() const { return m_folder; }
     // Moves the finished file at `path` (on the cache's disk, e.g. under partsFolder())
     // into the cache under `key`, valid for `validity` from now, replacing any entry. The
     // file is flushed to the disk before the rename, and the rename before the index row.

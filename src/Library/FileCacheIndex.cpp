@@ -50,7 +50,8 @@ QList<FileCacheIndex::KeyedFile> keyedFiles(QSqlQuery query)
 {
     QList<FileCacheIndex::KeyedFile> result;
     while (query.next())
-        result.append({ query.value(0).toString(), query.value(1).toString(), query.value(2).toLongLong() });
+        result.append({ query.value(0).toString(), query.value(1).toString(), query.value(2).toLongLong(),
+            fromStamp(query.value(3)) });
     return result;
 }
 
@@ -159,18 +160,19 @@ QList<FileCacheIndex::KeyedFile> FileCacheIndex::leastRecentlyUsedBeyond(int kee
 {
     // Among equal use times the later write counts as more recent (REPLACE renews rowid).
     return keyedFiles(run(m_connection,
-        QStringLiteral(
-            "SELECT key, file, size FROM entries ORDER BY last_used DESC, rowid DESC LIMIT -1 OFFSET ?"),
+        QStringLiteral("SELECT key, file, size, stored_at FROM entries ORDER BY last_used DESC, rowid DESC "
+                       "LIMIT -1 OFFSET ?"),
         { keep }));
 }
 
 QList<FileCacheIndex::KeyedFile> FileCacheIndex::unusedSince(const QDateTime &when) const
 {
     return keyedFiles(run(m_connection,
-        QStringLiteral("SELECT key, file, size FROM entries WHERE last_used < ?"), { stamp(when) }));
+        QStringLiteral("SELECT key, file, size, stored_at FROM entries WHERE last_used < ?"),
+        { stamp(when) }));
 }
 
 QList<FileCacheIndex::KeyedFile> FileCacheIndex::all() const
 {
-    return keyedFiles(run(m_connection, QStringLiteral("SELECT key, file, size FROM entries")));
+    return keyedFiles(run(m_connection, QStringLiteral("SELECT key, file, size, stored_at FROM entries")));
 }

@@ -37,6 +37,7 @@ public:
         QString key;
         QString fileName;
         qint64 size = 0;
+        QDateTime storedAt;
     };
     // The entries beyond the `keep` most recently used ones.
     QList<KeyedFile> leastRecentlyUsedBeyond(int keep) const;
