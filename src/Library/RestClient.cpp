@@ -1,6 +1,7 @@
 #include "RestClient.h"
 
 #include "AppSettings.h"
+#include "CachedAnswerAge.h"
 #include "Connectivity.h"
 #include "Console.h"
 #include "CredentialStore.h"
@@ -149,6 +150,7 @@ QCoro::Task<QVariant> cachedValue(const RestClient &client, QString endpoint, Ca
         Console::line(QStringLiteral("Cached JSON decode error: ") + error);
         co_return QVariant();
     }
+    CachedAnswerAge::instance()->answeredFromCache(ResponseCache::keyFor(client.baseUrl(), endpoint));
     co_return value;
 }
 
@@ -214,6 +216,7 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
         Console::line(QStringLiteral("HTTP %1: %2").arg(answer->status).arg(answer->reasonPhrase));
         co_return QVariant();
     }
+    CachedAnswerAge::instance()->liveAnswerArrived();
     if (!JsonText::looksLikeJson(answer->body)) {
         Console::line(QStringLiteral("Response is not valid JSON (likely HTML error page)"));
         co_return QVariant();

@@ -16,6 +16,7 @@ Page {
 
     header: AppBar {
         title: qsTr("Dashboard")
+        showsCachedAge: true
 
         Button {
             id: buyButton

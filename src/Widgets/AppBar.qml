@@ -5,14 +5,20 @@ import QtQuick.Layouts
 import Kestrune
 
 // The app bar of the app's screens: purple, an optional back arrow, the title in white
-// (20 px, bold) and the screen's actions at the right end.
+// (20 px, bold) and the screen's actions at the right end. A screen whose data may come
+// from the response cache sets `showsCachedAge` to say how old it is, in a line below.
 ToolBar {
     id: bar
     property string title
     property bool back: false
     property bool capitalized: false
     property bool shadow: true
+    property bool showsCachedAge: false
     default property alias actions: actionRow.data
+
+    // The line sits below the purple part, under its shadow.
+    bottomPadding: ageLine.height
+    bottomInset: ageLine.height
 
     Material.background: StyleConfig.appBar.background
     Material.foreground: StyleConfig.appBar.foreground
@@ -48,5 +54,14 @@ ToolBar {
             id: actionRow
             spacing: 0
         }
+    }
+
+    CachedAnswerBar {
+        id: ageLine
+        parent: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: bar.showsCachedAge && CachedAnswerAge.offline
     }
 }

@@ -46,9 +46,14 @@ class AccountsEndToEnd(EndToEndTest):
             wait_for("the subjects to go", lambda: not app.shows("Mathematics"))
             app.press("Subjects")
             app.wait_until_shows("Mathematics", "Physics")
-            # Offline the list came from the cache: the server saw no new request for it.
+            # Offline the list came from the cache: the server saw no new request for it,
+            # and the line under the app bar says how old the list is.
             self.assertEqual(self.server.received("GET", "/crm/api/student/subject-list"), lists)
+            app.wait_until_shows("Offline · saved")
             self.server.set_offline(False)
+            # The next live answer takes the line away.
+            app.press("Podcasts")
+            wait_for("the offline line to go", lambda: not app.shows_now("Offline · saved"))
 
             events = self.server.received("POST", "/crm/api/student/activity/add")
             app.press("log")

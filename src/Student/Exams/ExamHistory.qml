@@ -21,6 +21,7 @@ Page {
 
     header: AppBar {
         title: qsTr("Exam History")
+        showsCachedAge: true
         back: true
         shadow: false
 

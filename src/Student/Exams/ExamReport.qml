@@ -15,6 +15,7 @@ Page {
 
     header: AppBar {
         title: qsTr("Performance Analysis")
+        showsCachedAge: true
 
         StudentChrome {
             sheetColor: StyleConfig.purple

@@ -14,6 +14,7 @@ Page {
 
     header: AppBar {
         title: qsTr("Study Material")
+        showsCachedAge: true
         capitalized: true
 
         StudentChrome {

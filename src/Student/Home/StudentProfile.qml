@@ -9,6 +9,7 @@ Page {
 
     header: AppBar {
         title: qsTr("Student Profile")
+        showsCachedAge: true
         back: true
 
         StudentChrome {

@@ -15,6 +15,7 @@ Page {
 
     header: AppBar {
         title: qsTr("Podcasts")
+        showsCachedAge: true
         capitalized: true
 
         StudentChrome {
