@@ -1,9 +1,14 @@
 #include "OfflineMedia.h"
 
+#include "AppSettings.h"
 #include "DownloadManager.h"
 #include "FileCache.h"
+#include "ResponseCache.h"
 #include "RestClient.h"
+#include "SavedMediaTitles.h"
 #include "WebUrl.h"
+
+#include <QStorageInfo>
 
 namespace OfflineMedia {
 
@@ -49,10 +54,32 @@ QSet<QString> storedAmong(const QStringList &addresses)
     return FileCache::instance().cachedAmong(addresses);
 }
 
-QCoro::Task<QString> save(QString address)
+QList<StoredCopy> storedCopies()
+{
+    const QString api = AppSettings::instance().baseUrl;
+    QList<StoredCopy> copies;
+    QStringList titled = DownloadManager::instance()->progress().keys();
+    for (const FileCache::StoredFile &file : FileCache::instance().storedFiles()) {
+        if (ResponseCache::isAnswerKey(file.key, api))
+            continue;
+        copies.append({ file.key, file.size, file.storedAt });
+        titled.append(file.key);
+    }
+    SavedMediaTitles::keepOnly(titled);
+    return copies;
+}
+
+qint64 freeSpace()
+{
+    const QStorageInfo disk(FileCache::instance().folder());
+    return disk.isValid() && disk.isReady() ? disk.bytesAvailable() : -1;
+}
+
+QCoro::Task<QString> save(QString address, QString title)
 {
     if (!stream(address).isValid())
         throw SaveError(SaveError::Failed, QStringLiteral("Not a web address: ") + address);
+    SavedMediaTitles::remember(address, title);
     DownloadManager *downloads = DownloadManager::instance();
     const QString file = co_await downloads->save(address);
     co_return file;
@@ -63,11 +90,19 @@ void cancelSave(const QString &address)
     DownloadManager::instance()->cancel(address);
 }
 
+QString titleOf(const QString &address)
+{
+    return SavedMediaTitles::of(address);
+}
+
 bool remove(const QString &address)
 {
     FileCache::instance().remove(address);
     DownloadManager::instance()->discardPart(address);
-    return !isStored(address);
+    const bool removed = !isStored(address);
+    if (removed && !DownloadManager::instance()->isRunning(address))
+        SavedMediaTitles::forget(address);
+    return removed;
 }
 
 } // namespace OfflineMedia

@@ -1,5 +1,7 @@
 #pragma once
 #include <QCoroTask>
+#include <QDateTime>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -28,8 +30,24 @@ bool isStored(const QString &address);
 // The addresses among `addresses` that have a stored copy, from one look-up.
 QSet<QString> storedAmong(const QStringList &addresses);
 
-// Saves a copy of `address`; joins a save already running. Throws SaveError.
-QCoro::Task<QString> save(QString address);
+// A stored copy as an overview of the saved media lists it.
+struct StoredCopy {
+    QString address;
+    qint64 size = 0;
+    QDateTime storedAt;
+};
+// Every stored copy of media, from one read of the cache; the school's answers kept for
+// offline reading are no media and are left out. Titles of copies that are gone are
+// forgotten on the way.
+QList<StoredCopy> storedCopies();
+// The free space of the disk that holds the copies, in bytes; -1 when it cannot be told.
+qint64 freeSpace();
+
+// Saves a copy of `address`; joins a save already running. Throws SaveError. `title`,
+// when the record names one, is what lists of the saved media call it.
+QCoro::Task<QString> save(QString address, QString title = {});
+// The title given when `address` was saved; empty when none was.
+QString titleOf(const QString &address);
 // Stops a running save of `address` and drops its unfinished part.
 void cancelSave(const QString &address);
 // Removes the copy of `address` and any unfinished part; true when no copy is left.

@@ -25,6 +25,11 @@ QString keyFor(const QString &baseUrl, const QString &endpoint, const QString &a
     return url + QStringLiteral("#account=") + account;
 }
 
+bool isAnswerKey(const QString &key, const QString &baseUrl)
+{
+    return key.startsWith(baseUrl + u'/') || key.contains(QLatin1String("#account="));
+}
+
 QString keyFor(const QString &baseUrl, const QString &endpoint)
 {
     return keyFor(baseUrl, endpoint, currentAccount());

@@ -26,4 +26,8 @@ QString currentAccount();
 // The key of baseUrl + endpoint for the account with this marker.
 QString keyFor(const QString &baseUrl, const QString &endpoint, const QString &account);
 
+// Whether the file-cache entry under `key` is an answer of the API at `baseUrl` (of any
+// account) rather than a file such as an offline video.
+bool isAnswerKey(const QString &key, const QString &baseUrl);
+
 } // namespace ResponseCache

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -6,12 +8,14 @@ import Kestrune
 
 // The device status sheet of the student chrome in the form its screen uses: plain (a
 // coloured sheet with the status line), large (white, with status cards) or titled. It
-// starts its own connectivity probe every time it opens.
+// starts its own connectivity probe every time it opens, and leads on to what is saved
+// for offline.
 BottomSheet {
     id: sheet
     required property StudentChromeState chrome
     // The colour of the plain form.
     property color plainColor: "#2196F3"
+    signal storageRequested
 
     readonly property int form: chrome.form
     readonly property int connection: chrome.sheetConnection
@@ -21,7 +25,8 @@ BottomSheet {
     objectName: "deviceStatusSheet"
     color: form === StudentChromeState.Plain ? plainColor : "white"
     dim: form === StudentChromeState.Plain
-    height: form === StudentChromeState.Plain ? 200 : form === StudentChromeState.Titled ? 220 : largePage.implicitHeight
+    // The titled form grows by the row of its "Saved for offline" button.
+    height: form === StudentChromeState.Plain ? 200 : form === StudentChromeState.Titled ? 268 : largePage.implicitHeight
     padding: 0
     // The titled sheets write everything in Lato.
     font.family: form === StudentChromeState.Titled ? "Lato" : StyleConfig.fontFamily
@@ -47,6 +52,15 @@ BottomSheet {
             color: "#757575"
             font.pixelSize: 16
         }
+    }
+
+    // The way on to the "Saved for offline" sheet, on every form's page.
+    component StorageButton: DialogButton {
+        objectName: "savedForOfflineButton"
+        Layout.alignment: Qt.AlignHCenter
+        text: qsTr("Saved for offline")
+        font.pixelSize: 15
+        onClicked: sheet.storageRequested()
     }
 
     // One page per form; only the screen's form is shown.
@@ -80,6 +94,10 @@ BottomSheet {
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+        }
+
+        StorageButton {
+            textColor: "white"
         }
 
         Item {
@@ -125,6 +143,10 @@ BottomSheet {
             iconName: sheet.connection === StudentChromeState.Online ? "wifi" : "wifi_off"
             title: sheet.chrome.statusTitle
             message: sheet.chrome.statusMessage
+        }
+
+        StorageButton {
+            textColor: sheet.Material.primary
         }
 
         DialogButton {
@@ -187,6 +209,11 @@ BottomSheet {
             text: sheet.chrome.statusMessage
             color: "#616161"
             font.pixelSize: 14
+        }
+
+        StorageButton {
+            textColor: sheet.Material.primary
+            font.family: "Lato"
         }
 
         Item {

@@ -55,6 +55,14 @@ RowLayout {
         id: statusSheet
         chrome: chromeState
         plainColor: chrome.sheetColor
+        onStorageRequested: {
+            statusSheet.close()
+            storageSheet.open()
+        }
+    }
+
+    OfflineStorageSheet {
+        id: storageSheet
     }
 
     SignOutSheet {

@@ -241,15 +241,16 @@ void PodcastSubjectState::storeInBackground(const QString &url)
         return;
     }
     m_storing.insert(url);
-    detach(store(url), QStringLiteral("Storing the episode"));
+    detach(store(url, textOf(m_selectedEpisode, QStringLiteral("title"))),
+        QStringLiteral("Storing the episode"));
 }
 
-QCoro::Task<void> PodcastSubjectState::store(QString url)
+QCoro::Task<void> PodcastSubjectState::store(QString url, QString title)
 {
     const QPointer<PodcastSubjectState> self(this);
     bool stored = false;
     try {
-        co_await OfflineMedia::save(url);
+        co_await OfflineMedia::save(url, title);
         stored = true;
     } catch (const SaveError &error) {
         if (error.reason() != SaveError::Cancelled)

@@ -127,7 +127,7 @@ private:
     void selectFirstOnce();
     // Starts storing `url` in the file cache unless it is there or on its way already.
     void storeInBackground(const QString &url);
-    QCoro::Task<void> store(QString url);
+    QCoro::Task<void> store(QString url, QString title);
     // Offline with no copy of the selected episode: the selection goes back to the one
     // that plays, with a notice.
     void keepPlayingEpisode();

@@ -259,6 +259,8 @@ void SubjectState::startExam()
 
 void SubjectState::activated()
 {
+    // A screen on top may have deleted copies (its "Saved for offline" sheet).
+    refreshCachedFlags();
     if (!m_resumeAfterExam)
         return;
     m_resumeAfterExam = false;
@@ -278,6 +280,7 @@ void SubjectState::videoOption(int index)
     if (record.isEmpty())
         return;
     const QString url = TutorialApi::text(record, QStringLiteral("video_url"));
+    m_sheetTitle = TutorialApi::text(record, QStringLiteral("title"));
     openSheet(isUrlCached(url), url, record.value(QStringLiteral("id")));
 }
 
@@ -334,7 +337,7 @@ void SubjectState::saveOffline()
 {
     Analytics::send(QStringLiteral("SAVE_VIDEO_OFFLINE"), currentEventFields());
     closeSheet();
-    TutorialVideoCopies::save(m_sheetVideoUrl);
+    TutorialVideoCopies::save(m_sheetVideoUrl, m_sheetTitle);
 }
 
 void SubjectState::cancelSave()

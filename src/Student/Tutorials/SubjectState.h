@@ -94,7 +94,8 @@ public:
     // The sheet's rows by action: "save", "cancel", "delete", "aid", "guide", "history".
     Q_INVOKABLE void chooseOption(const QString &action);
     Q_INVOKABLE void closeSheet();
-    // The screen is on top again: playback goes on after the exam screens.
+    // The screen is on top again: the saved marks are read again, and playback goes on
+    // after the exam screens.
     Q_INVOKABLE void activated();
 
     Q_INVOKABLE void toggleFullScreen();
@@ -162,6 +163,8 @@ private:
     bool m_sheetOpen = false;
     bool m_sheetCached = false;
     QString m_sheetVideoUrl;
+    // The title of the sheet's tutorial, which its saved copy is listed under.
+    QString m_sheetTitle;
     QVariant m_sheetTutorialId;
     QVariantList m_sheetRows;
 };

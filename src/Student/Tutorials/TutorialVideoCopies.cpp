@@ -12,10 +12,10 @@ namespace TutorialVideoCopies {
 
 namespace {
 
-QCoro::Task<void> saveInBackground(QString url)
+QCoro::Task<void> saveInBackground(QString url, QString title)
 {
     try {
-        co_await OfflineMedia::save(url);
+        co_await OfflineMedia::save(url, title);
     } catch (const SaveError &error) {
         Console::line(QStringLiteral("Offline save failed: ") + error.message());
         // A save the student cancelled needs no word.
@@ -52,7 +52,7 @@ QSet<QString> savedAmong(const QVariantList &records)
     }
 }
 
-void save(const QString &url)
+void save(const QString &url, const QString &title)
 {
     if (!OfflineMedia::stream(url).isValid()) {
         RestClient::error(QStringLiteral("This video cannot be saved offline."));
@@ -60,7 +60,7 @@ void save(const QString &url)
     }
     RestClient::success(
         QStringLiteral("We are saving your video offline, We will notify you when complete."));
-    detach(saveInBackground(url), QStringLiteral("Offline save"));
+    detach(saveInBackground(url, title), QStringLiteral("Offline save"));
 }
 
 void remove(const QString &url)

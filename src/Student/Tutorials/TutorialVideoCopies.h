@@ -12,9 +12,9 @@ namespace TutorialVideoCopies {
 bool isSaved(const QString &url);
 // The video addresses of `records` that are saved, from one look-up.
 QSet<QString> savedAmong(const QVariantList &records);
-// Starts saving the video at `url` in the background (it goes on when the screen closes)
-// and tells the student when it starts and how it ends.
-void save(const QString &url);
+// Starts saving the video at `url`, the tutorial called `title`, in the background (it goes
+// on when the screen closes) and tells the student when it starts and how it ends.
+void save(const QString &url, const QString &title);
 // Deletes the saved copy of `url` and any unfinished part under the loader, and says so.
 void remove(const QString &url);
 

@@ -1,6 +1,11 @@
+#include "AccessibleNames.h"
+#include "AwaitTask.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
 #include "TestQml.h"
+
+#include "Library/CachedAnswerAge.h"
+#include "Library/RestClient.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -59,6 +64,56 @@ private slots:
         QTRY_COMPARE(server.requestsTo(QStringLiteral("/crm/api/student/feedback")).size(), 1);
         const QList<QPair<QString, QString>> sent { { "feedback", " " }, { "tutorial_id", "42" } };
         QCOMPARE(server.requestsTo(QStringLiteral("/crm/api/student/feedback")).first().fields, sent);
+    }
+
+    void offlineDashboardSaysHowOldItsDataIs()
+    {
+        const QString probe = QStringLiteral("/probe");
+        server.respond(QStringLiteral("/crm/api/student/subject-list"),
+            ScriptedResponse::json(R"({"status":"success","data":[]})"));
+        const RestClient client(server.url(QStringLiteral("/crm/api")));
+        awaitTask(client.authGet(QStringLiteral("/student/subject-list")));
+        server.respond(probe, ScriptedResponse::html("<html></html>", 503));
+        QAccessible::setActive(true);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/Home/Dashboard"));
+        QVERIFY(window);
+        QQuickItem *line = TestQml::named(window, QStringLiteral("cachedAnswerBar"));
+        QVERIFY(line);
+
+        QTRY_VERIFY(line->isVisible());
+        QVERIFY(line->height() > 0);
+        const QString said = QStringLiteral("Offline · saved just now");
+        QVERIFY(TestQml::texts(window).contains(said));
+        QVERIFY(accessibleNames(window).contains(said));
+
+        server.respond(probe, ScriptedResponse::html("<html></html>"));
+        awaitTask(client.authGet(QStringLiteral("/student/subject-list")));
+        QTRY_VERIFY(!line->isVisible());
+        QCOMPARE(line->height(), 0.0);
+    }
+
+    void savedForOfflineOpensFromTheDeviceStatusSheetByKeyboard()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/Home/Dashboard"));
+        QVERIFY(window);
+        QObject *status = TestQml::namedObject(window, QStringLiteral("deviceStatusSheet"));
+        QObject *storage = TestQml::namedObject(window, QStringLiteral("offlineStorageSheet"));
+        QVERIFY(status && storage);
+        QMetaObject::invokeMethod(TestQml::named(window, QStringLiteral("connectivityButton")), "clicked");
+        QTRY_VERIFY(status->property("opened").toBool());
+
+        QQuickItem *button = TestQml::named(window, QStringLiteral("savedForOfflineButton"));
+        QVERIFY(button && button->isVisible());
+        button->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(storage->property("opened").toBool());
+        QTRY_VERIFY(!status->property("visible").toBool());
+        QVERIFY(TestQml::texts(window).contains(QStringLiteral("Nothing is saved for offline yet.")));
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!storage->property("visible").toBool());
     }
 };
 
