@@ -27,7 +27,6 @@ public:
     // The app's one, belonging to the application object.
     static CachedAnswerAge *instance();
     static CachedAnswerAge *create(QQmlEngine *, QJSEngine *);
-    explicit CachedAnswerAge(QObject *parent = nullptr);
 
     bool offline() const { return m_storedAt.has_value(); }
     QString text() const { return m_text; }
@@ -47,6 +46,8 @@ signals:
     void changed();
 
 private:
+    // Not default-constructible, so that QML takes the app's one from create().
+    explicit CachedAnswerAge(QObject *parent);
     void refresh();
 
     std::optional<QDateTime> m_storedAt;

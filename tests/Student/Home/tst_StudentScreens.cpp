@@ -104,8 +104,12 @@ private slots:
         QMetaObject::invokeMethod(TestQml::named(window, QStringLiteral("connectivityButton")), "clicked");
         QTRY_VERIFY(status->property("opened").toBool());
 
-        QQuickItem *button = TestQml::named(window, QStringLiteral("savedForOfflineButton"));
-        QVERIFY(button && button->isVisible());
+        // Each form of the sheet has the button; the dashboard's form shows one.
+        QQuickItem *button = nullptr;
+        for (QQuickItem *item : TestQml::visualTree(window->contentItem()))
+            if (item->objectName() == QLatin1String("savedForOfflineButton") && item->isVisible())
+                button = item;
+        QVERIFY(button);
         button->forceActiveFocus();
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY(storage->property("opened").toBool());
