@@ -102,9 +102,8 @@ void LiveTeacherAudioState::scheduleOutboxRetry()
 
 bool LiveTeacherAudioState::deleteWaiting(int outboxId)
 {
-    if (outboxId <= 0 || OutboxRun::isSending(outboxId))
+    if (outboxId <= 0 || OutboxRun::isSending(outboxId) || !m_outbox->remove(outboxId))
         return false;
-    m_outbox->remove(outboxId);
     m_messages.removeWaiting(outboxId);
     return true;
 }

@@ -155,18 +155,22 @@ private slots:
 
     void lostConnectionKeepsTheQuestion()
     {
-        server.respondInTurn(chatPath,
-            { ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders),
-                ScriptedResponse::json(completion("Because.")) });
+        // Every try finds the connection closed until the service is back.
+        server.respond(chatPath, ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders));
         auto tutor = makeTutor();
         QSignalSpy snacks(tutor.get(), &LiveTeacherAudioState::snackBar);
         ask(*tutor, QStringLiteral("Why?"));
         QTRY_COMPARE(snacks.size(), 1);
         QCOMPARE(snacks.first().at(0).toString(), QString::fromUtf8(LiveTeacherAudioState::textFailure));
+        QCOMPARE(conversation(*tutor), QStringList { "user:Why? (waiting)" });
+        QCOMPARE(waitingTexts(), QStringList { "Why?" });
+
+        server.respond(chatPath, ScriptedResponse::json(completion("Because.")));
         QTRY_COMPARE(conversation(*tutor), (QStringList { "user:Why?", "bot:Because." }));
-        QCOMPARE(
-            questionsReceived(), (QStringList { "Why?", "Why?" })); // the lost one, then the answered one
         QCOMPARE(waitingTexts(), QStringList());
+        QCOMPARE(snacks.size(), 1); // the outbox's own tries say nothing
+        awaitTask(tutor->sendOutbox());
+        QCOMPARE(conversation(*tutor), (QStringList { "user:Why?", "bot:Because." }));
     }
 
     void refusedQuestionIsNotKept()
@@ -246,7 +250,7 @@ private slots:
         file.close();
         QCOMPARE(outbox.entries().size(), 1);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("\x00\x01garbage");
+        file.write("{\"questions\": [ not JSON");
         file.close();
         QVERIFY(outbox.isEmpty());
         QCOMPARE(console.startingWith(QStringLiteral("Tutor outbox")).size(), 3);
