@@ -13,6 +13,8 @@ import Kestrune
 Page {
     id: page
     property examResult result
+    // The wrong answers, from the exam screen (ExamMistake records).
+    property var mistakes: []
 
     background: Rectangle {
         color: "#F7F7FB"
@@ -21,6 +23,7 @@ Page {
     ExamCompleteState {
         id: outcome
         result: page.result
+        mistakes: page.mistakes
     }
     // Green when passed, amber when not.
     readonly property color verdict: outcome.passed ? "#4CAF50" : "#FFC107"
@@ -256,6 +259,16 @@ Page {
                         Layout.fillWidth: true
                     }
                 }
+            }
+
+            ExamMistakeList {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 16
+                visible: outcome.mistakes.length > 0
+                mistakes: outcome.mistakes
+                onAskTutor: index => outcome.askTutor(index)
             }
         }
     }

@@ -2,6 +2,9 @@
 
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
+#include "Student/Exams/ExamMistakes.h"
+#include "Student/Home/MainNavState.h"
+#include "Student/Tutor/TutorDraft.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +127,30 @@ QString ExamCompleteState::statIcon(const QString &label)
     if (label.contains(QLatin1String("Correct")))
         return QStringLiteral("check_circle_outline");
     return QStringLiteral("highlight_off");
+}
+
+void ExamCompleteState::setMistakes(const QVariantList &mistakes)
+{
+    m_mistakes = mistakes;
+    emit mistakesChanged();
+}
+
+QString ExamCompleteState::tutorQuestion(int index) const
+{
+    if (index < 0 || index >= m_mistakes.size())
+        return QString();
+    return ExamMistakes::tutorQuestion(ExamMistake::fromRecord(m_mistakes.at(index).toMap()));
+}
+
+void ExamCompleteState::askTutor(int index)
+{
+    if (m_left || index < 0 || index >= m_mistakes.size())
+        return;
+    m_left = true;
+    TutorDraft::put(tutorQuestion(index));
+    const QString tutor = QStringLiteral("LiveTeacherAudio");
+    Navigator::instance()->replaceAll(
+        QStringLiteral("MainNav"), { { QStringLiteral("tab"), MainNavState::indexOf(tutor) } });
 }
 
 void ExamCompleteState::continueStudy()

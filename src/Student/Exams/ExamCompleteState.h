@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The outcome of a finished exam. The school's verdict alone (`exam_status` exactly
@@ -26,6 +27,7 @@ class ExamCompleteState : public QObject {
     Q_PROPERTY(QString animationSource READ animationSource NOTIFY resultChanged)
     Q_PROPERTY(QString heading READ heading NOTIFY resultChanged)
     Q_PROPERTY(QString message READ message NOTIFY resultChanged)
+    Q_PROPERTY(QVariantList mistakes READ mistakes WRITE setMistakes NOTIFY mistakesChanged)
 public:
     using QObject::QObject;
 
@@ -54,6 +56,15 @@ public:
     // The Material icon of a statistic, chosen by its label.
     Q_INVOKABLE static QString statIcon(const QString &label);
 
+    // The wrong answers, each {question, chosen, right} as ExamMistake::toRecord gives them.
+    QVariantList mistakes() const { return m_mistakes; }
+    void setMistakes(const QVariantList &mistakes);
+    // The question the tutor gets about the wrong answer at `index`.
+    Q_INVOKABLE QString tutorQuestion(int index) const;
+    // "Ask Lumeno why": the student shell opens on the tutor's tab with that question in
+    // its box, not sent. Like the continue button it leaves this screen, once.
+    Q_INVOKABLE void askTutor(int index);
+
     // "CONTINUE YOUR STUDY": closes this screen, the exam and its set-up, back to the
     // tutorial or episode. Only the first call counts, so that a second quick press does
     // not close the screen under them too.
@@ -61,8 +72,10 @@ public:
 
 signals:
     void resultChanged();
+    void mistakesChanged();
 
 private:
     ExamResult m_result;
+    QVariantList m_mistakes;
     bool m_left = false;
 };

@@ -8,6 +8,7 @@
 #include "Library/RestClient.h"
 #include "Service/Analytics.h"
 #include "Student/Exams/ExamApi.h"
+#include "Student/Exams/ExamMistakes.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -178,6 +179,9 @@ QCoro::Task<bool> TestState::examComplete()
     QPointer<TestState> self(this);
     const QString answers = answersJson();
     const QVariantMap tutorial = m_tutorial;
+    QVariantList mistakes;
+    for (const ExamMistake &mistake : ExamMistakes::find(m_questions, m_chosen))
+        mistakes << mistake.toRecord();
     ApiResult<ExamResult> result = ApiResult<ExamResult>::failure({});
     {
         const LoaderOverlayScope overlay;
@@ -199,7 +203,8 @@ QCoro::Task<bool> TestState::examComplete()
     Analytics::send(QStringLiteral("EXAM_COMPLETED"), event);
     if (!self)
         co_return false;
-    Navigator::instance()->push(
-        QStringLiteral("ExamComplete"), { { QStringLiteral("result"), QVariant::fromValue(record) } });
+    Navigator::instance()->push(QStringLiteral("ExamComplete"),
+        { { QStringLiteral("result"), QVariant::fromValue(record) },
+            { QStringLiteral("mistakes"), mistakes } });
     co_return true;
 }

@@ -7,6 +7,8 @@ import Kestrune
 // The student shell: the selected tab's screen above a purple navigation bar.
 Page {
     id: page
+    // The tab shown first: another screen may open the shell on a given tab.
+    property alias tab: nav.currentIndex
 
     MainNavState {
         id: nav

@@ -30,6 +30,14 @@ QString MainNavState::screenFor(int index)
     return QString::fromLatin1(tabs[index].screen);
 }
 
+int MainNavState::indexOf(const QString &screen)
+{
+    for (int index = 0; index < int(std::size(tabs)); ++index)
+        if (screen == QLatin1String(tabs[index].screen))
+            return index;
+    return 0;
+}
+
 QStringList MainNavState::labels() const
 {
     QStringList result;

@@ -21,6 +21,8 @@ public:
     // The screen (navigator name) shown for the selected tab.
     QString currentScreen() const { return screenFor(m_currentIndex); }
     static QString screenFor(int index);
+    // The tab that shows `screen`; the first tab when none does.
+    static int indexOf(const QString &screen);
 
     QStringList labels() const;
     QStringList icons() const;

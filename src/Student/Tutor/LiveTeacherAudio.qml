@@ -32,7 +32,11 @@ Page {
             liveTutor.firstFrameDrawn();
         }
     }
-    Component.onCompleted: inputBar.focusField()
+    // A question prepared elsewhere (an exam's wrong answer) waits in the box, not sent.
+    Component.onCompleted: {
+        inputBar.showText(liveTutor.inputText);
+        inputBar.focusField();
+    }
     // Out of view (another screen on top): listening ends and the voice stops.
     onVisibleChanged: {
         if (!visible)

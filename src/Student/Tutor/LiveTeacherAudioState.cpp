@@ -4,14 +4,17 @@
 #include "Library/Console.h"
 #include "Library/Detach.h"
 #include "Library/Notices.h"
+#include "Library/RestClient.h"
 #include "TutorChatApi.h"
+#include "TutorDraft.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 
-// The typed and photo questions. Listening and reading aloud are in LiveTeacherAudioVoice.cpp.
+// The typed and photo questions. Listening and reading aloud are in LiveTeacherAudioVoice.cpp,
+// the outbox in LiveTeacherAudioOutbox.cpp.
 
 LiveTeacherAudioState::LiveTeacherAudioState(QObject *parent) : QObject(parent)
 {
@@ -20,6 +23,10 @@ LiveTeacherAudioState::LiveTeacherAudioState(QObject *parent) : QObject(parent)
         settings.chatCompletionsUrl, settings.chatApiKey, TutorTimeouts {});
     m_uploader = std::make_shared<HttpImageUploader>(settings.imageUploadUrl, TutorTimeouts {});
     m_picker = std::make_shared<DialogImagePicker>();
+    m_outbox = TutorOutbox::forCurrentAccount();
+    m_outboxRetry.setSingleShot(true);
+    connect(&m_outboxRetry, &QTimer::timeout, this, [this] { detach(sendOutbox(), "tutor outbox"); });
+    m_inputText = TutorDraft::take();
 }
 
 LiveTeacherAudioState::~LiveTeacherAudioState()
@@ -49,16 +56,19 @@ void LiveTeacherAudioState::firstFrameDrawn()
     m_greeted = true;
     // The greeting is only shown: not read aloud, not scrolled to, never sent.
     addMessage(QStringLiteral("bot"), QString::fromUtf8(greeting), std::nullopt, false);
+    showOutbox();
+    detach(sendOutbox(), "tutor outbox");
 }
 
-void LiveTeacherAudioState::addMessage(
+int LiveTeacherAudioState::addMessage(
     const QString &sender, const QString &text, const std::optional<QString> &imageUrl, bool scroll)
 {
-    m_messages.append(sender, text, imageUrl);
+    const int serial = m_messages.append(sender, text, imageUrl);
     if (sender == QLatin1String("bot"))
         setWaiting(false);
     if (scroll)
         emit scrollToNewestRequested();
+    return serial;
 }
 
 void LiveTeacherAudioState::setWaiting(bool waiting)
@@ -82,15 +92,35 @@ void LiveTeacherAudioState::sendText()
     const QString text = m_inputText.trimmed();
     if (text.isEmpty())
         return;
-    addMessage(QStringLiteral("user"), text);
-    detach(sendTextToChatGPT(text), "tutor question");
+    ask(text);
     setInputText(QString());
 }
 
-QCoro::Task<> LiveTeacherAudioState::sendTextToChatGPT(QString text)
+void LiveTeacherAudioState::ask(const QString &text)
 {
+    const int message = addMessage(QStringLiteral("user"), text);
+    detach(sendTextToChatGPT(text, message), "tutor question");
+}
+
+QCoro::Task<> LiveTeacherAudioState::sendTextToChatGPT(QString text, int message)
+{
+    if (!m_outbox->isEmpty()) {
+        keepForLater(message, text);
+        co_return;
+    }
     setWaiting(true);
     QPointer<LiveTeacherAudioState> self(this);
+    const RestClient probe;
+    const bool online = co_await probe.checkInternetConnection();
+    if (!self)
+        co_return;
+    if (!online) {
+        setWaiting(false);
+        emit snackBar(
+            tr("You're offline: your question will be sent when the connection is back."), snackBarMs);
+        keepForLater(message, text);
+        co_return;
+    }
     const std::shared_ptr<ChatClient> chat = m_chat;
     const QByteArray body = TutorChatApi::textRequest(text);
     const QString statusPrefix = QStringLiteral("Status ");
@@ -101,6 +131,8 @@ QCoro::Task<> LiveTeacherAudioState::sendTextToChatGPT(QString text)
         setWaiting(false);
         emit snackBar(QString::fromUtf8(textFailure), snackBarMs);
         Console::line(QStringLiteral("error: ") + outcome.failure);
+        if (outcome.connectionLost)
+            keepForLater(message, text);
         co_return;
     }
     deliverAnswer(outcome.answer);
@@ -199,6 +231,24 @@ QCoro::Task<> LiveTeacherAudioState::askAboutPhoto(
     setWaiting(true);
     // The dialog cannot be dismissed, so the upload's own time-outs are what end it.
     setProcessingImage(true);
+    const RestClient probe;
+    const bool online = co_await probe.checkInternetConnection();
+    if (!self)
+        co_return;
+    if (!online) {
+        // The photo is not kept for later: it lies outside the app's data folder (the
+        // student's own file) or in the camera's folder, which goes now. Its words wait.
+        folder.reset();
+        setProcessingImage(false);
+        setWaiting(false);
+        if (query.isEmpty()) {
+            emit snackBar(QString::fromUtf8(uploadFailure), snackBarMs);
+            co_return;
+        }
+        emit snackBar(tr("You're offline: your question waits without its photo."), snackBarMs);
+        keepForLater(addMessage(QStringLiteral("user"), query), query);
+        co_return;
+    }
     const std::optional<QString> url = co_await uploadImageAndGetUrl(path);
     folder.reset(); // the camera's photo is not kept once it is sent (or failed to be)
     if (!self)

@@ -2,12 +2,14 @@
 #include "Service/SpeechEngine.h"
 #include "Service/SpeechRecognizer.h"
 #include "TutorMessageModel.h"
+#include "TutorOutbox.h"
 #include "TutorServices.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -18,6 +20,11 @@ class QTemporaryDir;
 // draws (waiting, listening, speaking) and the typed and photo questions to the chat
 // service. The conversation lives in memory only and is never sent: each question goes
 // out alone with the tutor's system text.
+//
+// A question that cannot go out for want of a connection (the probe says offline, or the
+// request found no connection) waits in the account's outbox, shown as waiting, and goes
+// out in order once the probe answers again: tried when the screen is shown, then polled
+// with a growing pause while anything waits. A new question never overtakes a waiting one.
 class LiveTeacherAudioState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +35,7 @@ class LiveTeacherAudioState : public QObject {
     Q_PROPERTY(QString recognisedText READ recognisedText NOTIFY recognisedTextChanged)
     Q_PROPERTY(bool processingImage READ processingImage NOTIFY processingImageChanged)
     Q_PROPERTY(QString inputText READ inputText WRITE setInputText NOTIFY inputTextChanged)
+    Q_PROPERTY(int outboxSendingId READ outboxSendingId NOTIFY outboxSendingIdChanged)
 public:
     static constexpr const char *greeting
         = "Hello! I'm Lumeno, your digital teacher assistant. How can I help you today?";
@@ -42,9 +50,14 @@ public:
     static constexpr double speechPitch = 1.0;
     // An utterance ends after this long without speech.
     static constexpr std::chrono::milliseconds pauseFor { 2000 };
+    // The outbox is tried again after this pause, doubled after each try that could not
+    // send, up to the longest.
+    static constexpr std::chrono::milliseconds firstOutboxRetry { 5000 };
+    static constexpr std::chrono::milliseconds longestOutboxRetry { 300000 };
 
     // The chat client is made here once, from the settings (chatCompletionsUrl, chatApiKey);
-    // the uploader from imageUploadUrl; the picker is the desktop's.
+    // the uploader from imageUploadUrl; the picker is the desktop's; the outbox is the
+    // signed-in account's. A question prepared elsewhere (TutorDraft) is put in the box.
     explicit LiveTeacherAudioState(QObject *parent = nullptr);
     ~LiveTeacherAudioState() override;
 
@@ -56,6 +69,8 @@ public:
     void setSpeechRecognizer(SpeechRecognizer *recognizer) { m_recognizer = recognizer; }
     // Owned; without one a Qt TextToSpeech engine is made on the first answer.
     void setSpeechEngine(std::unique_ptr<SpeechEngine> engine);
+    // The first pause before the outbox is tried again.
+    void setOutboxRetryDelay(std::chrono::milliseconds delay);
 
     TutorMessageModel *messages() { return &m_messages; }
     bool waiting() const { return m_waiting; }
@@ -65,8 +80,11 @@ public:
     bool processingImage() const { return m_processingImage; }
     QString inputText() const { return m_inputText; }
     void setInputText(const QString &text);
+    // The waiting question on its way right now; 0 when none is.
+    int outboxSendingId() const { return m_outboxSendingId; }
 
-    // The screen calls this once its first frame is on screen: the greeting appears.
+    // The screen calls this once its first frame is on screen: the greeting appears, then
+    // the questions waiting in the outbox, which are tried at once.
     Q_INVOKABLE void firstFrameDrawn();
     // The send button: the trimmed input as a question; a blank input is ignored and kept.
     Q_INVOKABLE void sendText();
@@ -96,9 +114,18 @@ public:
     Q_INVOKABLE void leaveScreen();
     // Reads an answer aloud in its spoken form.
     void speak(const QString &text);
+    // The delete button of a waiting question: it leaves the outbox and the conversation,
+    // unless it is on its way right now. Returns whether it went.
+    Q_INVOKABLE bool deleteWaiting(int outboxId);
 
-    // The flows themselves, for tests that wait on them.
-    QCoro::Task<> sendTextToChatGPT(QString text);
+    // The flows themselves, for tests that wait on them. `message` is the question's serial
+    // in the conversation.
+    QCoro::Task<> sendTextToChatGPT(QString text, int message);
+    // Sends the waiting questions, oldest first, while the probe says the internet is there.
+    // A question leaves the outbox once the chat service has taken it (answered or refused),
+    // never before; only one run sends at a time in the whole app, so that a question on its
+    // way from a screen that is closing is not sent again by the next one.
+    QCoro::Task<> sendOutbox();
     QCoro::Task<> getImageAndAsk(QString query);
 
 signals:
@@ -108,6 +135,7 @@ signals:
     void recognisedTextChanged();
     void processingImageChanged();
     void inputTextChanged();
+    void outboxSendingIdChanged();
     // The screen opens the image-source sheet.
     void imageSourceRequested();
     // The screen opens the camera preview.
@@ -119,10 +147,19 @@ signals:
     void answered(const QString &text);
 
 private:
+    // A typed or spoken question joins the conversation and goes to the chat service.
+    void ask(const QString &text);
     // A chat answer joins the conversation and is read aloud.
     void deliverAnswer(const QString &answer);
-    void addMessage(const QString &sender, const QString &text, const std::optional<QString> &imageUrl = {},
+    // Gives the message's serial.
+    int addMessage(const QString &sender, const QString &text, const std::optional<QString> &imageUrl = {},
         bool scroll = true);
+    // The question `message` waits in the outbox from now on (or the student is told why not).
+    void keepForLater(int message, const QString &text);
+    // The outbox's questions as waiting messages.
+    void showOutbox();
+    void scheduleOutboxRetry();
+    void setOutboxSendingId(int id);
     void setWaiting(bool waiting);
     void setProcessingImage(bool processing);
     QCoro::Task<std::optional<QString>> uploadImageAndGetUrl(QString filePath);
@@ -157,4 +194,9 @@ private:
     QString m_inputText;
     QString m_pendingQuery;
     std::shared_ptr<QTemporaryDir> m_cameraFolder;
+    std::shared_ptr<TutorOutbox> m_outbox;
+    QTimer m_outboxRetry;
+    std::chrono::milliseconds m_firstOutboxRetry = firstOutboxRetry;
+    std::chrono::milliseconds m_outboxRetryDelay = firstOutboxRetry;
+    int m_outboxSendingId = 0;
 };

@@ -50,10 +50,8 @@ void LiveTeacherAudioState::onRecognitionResult(int session, const QString &word
     if (!final)
         return;
     const QString text = m_recognisedText;
-    if (!text.isEmpty()) {
-        addMessage(QStringLiteral("user"), text);
-        detach(sendTextToChatGPT(text), "tutor voice question");
-    }
+    if (!text.isEmpty())
+        ask(text);
     setRecognisedText(QString());
 }
 

@@ -4,10 +4,15 @@ import QtQuick.Controls
 import QtQuick.Shapes
 import Kestrune
 
-// One message of the tutor chat: the tutor's header, the photo, the rendered text and "now".
+// One message of the tutor chat: the tutor's header, the photo, the rendered text and "now";
+// for a question waiting in the outbox, its mark and its delete button.
 Item {
     id: bubble
     required property bool isUser
+    property bool waiting: false
+    // The waiting question is on its way: it can no longer be deleted.
+    property bool sending: false
+    signal deleteRequested
     required property bool hasText
     required property string html
     required property bool hasImage
@@ -17,7 +22,7 @@ Item {
     readonly property var decoration: TeacherTheme.bubbleDecoration(isUser)
     readonly property real padding: 12
 
-    implicitWidth: Math.min(maxWidth, Math.max(header.implicitWidth, photo.visible ? 240 : 0, body.visible ? body.implicitWidth : 0, stamp.implicitWidth) + 2 * padding)
+    implicitWidth: Math.min(maxWidth, Math.max(header.implicitWidth, photo.visible ? 240 : 0, body.visible ? body.implicitWidth : 0, stamp.implicitWidth, waitingMark.visible ? waitingMark.implicitWidth : 0) + 2 * padding)
     implicitHeight: content.implicitHeight + 2 * padding
 
     // Shadow: black at 5%, spread 1, one pixel down.
@@ -173,10 +178,19 @@ Item {
 
         Label {
             id: stamp
+            visible: !bubble.waiting
             text: qsTr("now")
             color: "grey"
             font.pixelSize: 11
             anchors.right: parent.right
+        }
+
+        TutorWaitingMark {
+            id: waitingMark
+            visible: bubble.waiting
+            anchors.right: parent.right
+            sending: bubble.sending
+            onDeleteRequested: bubble.deleteRequested()
         }
     }
 }

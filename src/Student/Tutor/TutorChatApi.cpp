@@ -139,6 +139,9 @@ QCoro::Task<Outcome> ask(std::shared_ptr<ChatClient> chat, QByteArray body, QStr
         if (reply.status != 200)
             throw TutorError(statusPrefix + QString::number(reply.status));
         outcome.answer = answerText(reply.body);
+    } catch (const TutorConnectionError &error) {
+        outcome.failure = error.message();
+        outcome.connectionLost = true;
     } catch (const TutorError &error) {
         outcome.failure = error.message();
     }

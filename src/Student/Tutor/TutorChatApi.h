@@ -32,6 +32,8 @@ std::optional<QString> uploadedPhotoUrl(const QByteArray &body);
 struct Outcome {
     QString answer;
     QString failure;
+    // The failure was for want of a connection: the same question may go again later.
+    bool connectionLost = false;
 };
 
 // Posts `body` and reads the answer; a status other than 200 fails with `statusPrefix`

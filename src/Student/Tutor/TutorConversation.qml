@@ -58,6 +58,8 @@ ListView {
         required property string html
         required property bool hasImage
         required property string imageSource
+        required property bool waiting
+        required property var outboxId
 
         width: list.width
         height: bubble.implicitHeight
@@ -69,6 +71,9 @@ ListView {
             html: row.html
             hasImage: row.hasImage
             imageSource: row.imageSource
+            waiting: row.waiting
+            sending: row.waiting && row.outboxId === list.tutor.outboxSendingId
+            onDeleteRequested: list.tutor.deleteWaiting(row.outboxId)
             maxWidth: list.bubbleWidth
             width: implicitWidth
             height: implicitHeight

@@ -89,12 +89,13 @@ QCoro::Task<ChatReply> exchange(QNetworkReply *sent, ExchangeLimits limits)
     watchdog.stop();
     deadline.stop();
     if (!expired.isEmpty()) {
-        if (bounded)
-            Console::line(QStringLiteral("Tutor exchange stopped: ") + expired);
+        if (!bounded)
+            throw TutorConnectionError(expired);
+        Console::line(QStringLiteral("Tutor exchange stopped: ") + expired);
         throw TutorError(expired);
     }
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        throw TutorError(raw->errorString());
+        throw TutorConnectionError(raw->errorString());
     co_return ChatReply { status.toInt(), raw->readAll() };
 }

@@ -14,7 +14,8 @@ struct ExchangeLimits {
     qint64 maxAnswerBytes = 0;
 };
 
-// Awaits `sent` (and deletes it) under `limits`. Throws TutorError when no status came back
-// or a bound was passed: no connection in time, a stalled request or answer, the whole
-// exchange over its deadline, or an answer over its size (these two also print a line).
+// Awaits `sent` (and deletes it) under `limits`. Throws TutorConnectionError when no status
+// came back (no connection in time, a stalled request or answer, a refused or reset
+// connection) and TutorError when a bound was passed: the whole exchange over its deadline,
+// or an answer over its size (these two also print a line).
 QCoro::Task<ChatReply> exchange(QNetworkReply *sent, ExchangeLimits limits);

@@ -71,6 +71,10 @@ QVariant TutorMessageModel::data(const QModelIndex &index, int role) const
     case ImageSourceRole:
         return message.imageUrl ? WebUrl::fromRecord(*message.imageUrl).toString(QUrl::FullyEncoded)
                                 : QString();
+    case WaitingRole:
+        return message.outboxId != 0;
+    case OutboxIdRole:
+        return message.outboxId;
     default:
         return {};
     }
@@ -86,16 +90,68 @@ QHash<int, QByteArray> TutorMessageModel::roleNames() const
         { HtmlRole, "html" },
         { HasImageRole, "hasImage" },
         { ImageSourceRole, "imageSource" },
+        { WaitingRole, "waiting" },
+        { OutboxIdRole, "outboxId" },
     };
 }
 
-void TutorMessageModel::append(
+int TutorMessageModel::append(
     const QString &sender, const QString &text, const std::optional<QString> &imageUrl)
 {
     beginInsertRows({}, 0, 0);
-    m_messages.append({ sender, text, imageUrl, std::nullopt, {} });
+    m_messages.append({ ++m_lastSerial, 0, sender, text, imageUrl, std::nullopt, {} });
     endInsertRows();
     emit countChanged();
+    return m_lastSerial;
+}
+
+void TutorMessageModel::changeOutboxId(const std::function<bool(const Message &)> &matches, int outboxId)
+{
+    for (qsizetype position = 0; position < m_messages.size(); ++position) {
+        if (!matches(m_messages.at(position)))
+            continue;
+        m_messages[position].outboxId = outboxId;
+        const QModelIndex changed = index(rowOf(position));
+        emit dataChanged(changed, changed, { WaitingRole, OutboxIdRole });
+        return;
+    }
+}
+
+void TutorMessageModel::setWaiting(int serial, int outboxId)
+{
+    changeOutboxId([serial](const Message &message) { return message.serial == serial; }, outboxId);
+}
+
+void TutorMessageModel::setSent(int outboxId)
+{
+    if (outboxId <= 0)
+        return;
+    changeOutboxId([outboxId](const Message &message) { return message.outboxId == outboxId; }, 0);
+}
+
+void TutorMessageModel::removeWaiting(int outboxId)
+{
+    if (outboxId <= 0)
+        return;
+    for (qsizetype position = 0; position < m_messages.size(); ++position) {
+        if (m_messages.at(position).outboxId != outboxId)
+            continue;
+        const int row = rowOf(position);
+        beginRemoveRows({}, row, row);
+        m_messages.removeAt(position);
+        endRemoveRows();
+        emit countChanged();
+        return;
+    }
+}
+
+QList<int> TutorMessageModel::waitingIds() const
+{
+    QList<int> ids;
+    for (const Message &message : m_messages)
+        if (message.outboxId != 0)
+            ids << message.outboxId;
+    return ids;
 }
 
 QVariantList TutorMessageModel::records() const

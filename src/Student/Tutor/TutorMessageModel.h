@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 #include <optional>
 
 // The tutor conversation for the chat list. Kept oldest first; the rows are newest first,
@@ -24,6 +26,8 @@ public:
         HtmlRole, // the text as rich text (Markdown and math rendered)
         HasImageRole,
         ImageSourceRole, // the photo's URL when it is an http or https address, else empty
+        WaitingRole, // the question waits in the outbox for a connection
+        OutboxIdRole, // its id there; 0 when it does not wait
     };
 
     // Starts the math engine in the background, so that formulas are drawn by the time
@@ -35,7 +39,16 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(m_messages.size()); }
-    void append(const QString &sender, const QString &text, const std::optional<QString> &imageUrl);
+    // Gives the message's serial, which names it for as long as it lives.
+    int append(const QString &sender, const QString &text, const std::optional<QString> &imageUrl);
+    // The message `serial` waits in the outbox under `outboxId`.
+    void setWaiting(int serial, int outboxId);
+    // The message waiting under `outboxId` has gone out.
+    void setSent(int outboxId);
+    // The message waiting under `outboxId` is taken out of the conversation.
+    void removeWaiting(int outboxId);
+    // The outbox ids of the waiting messages, oldest first.
+    QList<int> waitingIds() const;
     // The message records, oldest first: {"sender", "text"} and "imageUrl" where given.
     Q_INVOKABLE QVariantList records() const;
 
@@ -44,6 +57,8 @@ signals:
 
 private:
     struct Message {
+        int serial = 0;
+        int outboxId = 0;
         QString sender;
         QString text;
         std::optional<QString> imageUrl;
@@ -56,6 +71,10 @@ private:
     void formulaRendered(const QString &key);
 
     const Message &at(int row) const { return m_messages.at(m_messages.size() - 1 - row); }
+    int rowOf(qsizetype position) const { return int(m_messages.size() - 1 - position); }
+    // Gives the message's new outbox id to the one that has `matches`.
+    void changeOutboxId(const std::function<bool(const Message &)> &matches, int outboxId);
 
     QList<Message> m_messages;
+    int m_lastSerial = 0;
 };

@@ -33,6 +33,13 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// No answer for want of a connection: refused, reset, unreachable, or stalled on the way.
+// Unlike a refusal or an answer past a bound, asking again later may well succeed.
+class TutorConnectionError : public TutorError {
+public:
+    using TutorError::TutorError;
+};
+
 struct ChatReply {
     int status = 0;
     QByteArray body;
@@ -42,7 +49,8 @@ struct ChatReply {
 class ChatClient {
 public:
     virtual ~ChatClient() = default;
-    // Throws TutorError when no answer came.
+    // Throws TutorError when no answer came (TutorConnectionError when for want of a
+    // connection).
     virtual QCoro::Task<ChatReply> post(const QByteArray &jsonBody) = 0;
 };
 

@@ -154,6 +154,8 @@ private slots:
 
     void init()
     {
+        // A question lost on its way in one test would wait in the outbox of the next.
+        QFile::remove(TutorOutbox::forCurrentAccount()->filePath());
         spoken.clear();
         speechStops = 0;
         recognizer.calls.clear();

@@ -1,0 +1,135 @@
+#include "TutorOutbox.h"
+
+#include "Library/Console.h"
+#include "Library/ResponseCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+// Ids stay below this, so that QML sees them as whole numbers.
+constexpr qint64 idLimit = std::numeric_limits<int>::max();
+} // namespace
+
+std::shared_ptr<TutorOutbox> TutorOutbox::forCurrentAccount()
+{
+    const QString account = ResponseCache::currentAccount();
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/tutor-outbox");
+    return std::make_shared<TutorOutbox>(folder + u'/'
+        + (account.isEmpty() ? QStringLiteral("signed-out") : account) + QStringLiteral(".json"));
+}
+
+TutorOutbox::TutorOutbox(QString filePath) : m_filePath(std::move(filePath))
+{
+}
+
+TutorOutbox::Contents TutorOutbox::read() const
+{
+    Contents contents;
+    QFile file(m_filePath);
+    if (!file.exists())
+        return contents;
+    const auto unreadable = [this](const QString &why) {
+        Console::line(
+            QStringLiteral("Tutor outbox %1 is unreadable (%2); it counts as empty").arg(m_filePath, why));
+    };
+    if (file.size() > maxFileBytes) {
+        unreadable(QStringLiteral("over %1 bytes").arg(maxFileBytes));
+        return contents;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        unreadable(file.errorString());
+        return contents;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(maxFileBytes), &error);
+    if (!document.isObject()) {
+        unreadable(
+            error.error == QJsonParseError::NoError ? QStringLiteral("not an object") : error.errorString());
+        return contents;
+    }
+    const QJsonObject root = document.object();
+    contents.nextId = int(std::clamp<qint64>(root.value(QStringLiteral("next_id")).toInteger(1), 1, idLimit));
+    for (const QJsonValue &item : root.value(QStringLiteral("questions")).toArray()) {
+        const QJsonObject question = item.toObject();
+        const qint64 id = question.value(QStringLiteral("id")).toInteger(0);
+        const QJsonValue text = question.value(QStringLiteral("text"));
+        if (id <= 0 || id >= idLimit || !text.isString() || text.toString().toUtf8().size() > maxTextBytes
+            || contents.entries.size() >= maxQuestions) {
+            Console::line(QStringLiteral("Tutor outbox: a question out of bounds was skipped"));
+            continue;
+        }
+        contents.entries.append({ int(id), text.toString() });
+        contents.nextId = qMax(contents.nextId, int(id) + 1);
+    }
+    return contents;
+}
+
+bool TutorOutbox::write(const Contents &contents) const
+{
+    QJsonArray questions;
+    for (const TutorOutboxEntry &entry : contents.entries)
+        questions.append(
+            QJsonObject { { QStringLiteral("id"), entry.id }, { QStringLiteral("text"), entry.text } });
+    const QJsonObject root { { QStringLiteral("next_id"), contents.nextId },
+        { QStringLiteral("questions"), questions } };
+    // Written aside and renamed into place: a crash leaves the old outbox or the new one.
+    // The student's questions are theirs alone to read.
+    QDir().mkpath(QFileInfo(m_filePath).path());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(QJsonDocument(root).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
+        Console::line(
+            QStringLiteral("Tutor outbox %1 could not be saved: %2").arg(m_filePath, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QList<TutorOutboxEntry> TutorOutbox::entries() const
+{
+    return read().entries;
+}
+
+bool TutorOutbox::contains(int id) const
+{
+    for (const TutorOutboxEntry &entry : entries())
+        if (entry.id == id)
+            return true;
+    return false;
+}
+
+std::variant<int, TutorOutbox::Refusal> TutorOutbox::add(const QString &text)
+{
+    if (text.toUtf8().size() > maxTextBytes)
+        return Refusal::TooLong;
+    Contents contents = read();
+    if (contents.entries.size() >= maxQuestions)
+        return Refusal::Full;
+    if (contents.nextId >= idLimit) // only a file written by someone else gets here
+        return Refusal::NotSaved;
+    const int id = contents.nextId++;
+    contents.entries.append({ id, text });
+    if (!write(contents))
+        return Refusal::NotSaved;
+    return id;
+}
+
+bool TutorOutbox::remove(int id)
+{
+    Contents contents = read();
+    const qsizetype before = contents.entries.size();
+    contents.entries.removeIf([id](const TutorOutboxEntry &entry) { return entry.id == id; });
+    return contents.entries.size() != before && write(contents);
+}
