@@ -3,29 +3,31 @@ app against the demo school server on a private X display, driven through the sa
 as the end-to-end tests. Run it through scripts/screenshots.sh."""
 
 import os
+import shutil
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
-from harness import EndToEndTest, main  # noqa: E402
+from harness import EndToEndTest, main, wait_for  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "screenshots")
 
 
-def capture(name):
-    """The app's window, 1000x700, as OUT/name.png."""
+def capture(app, name):
+    """The app's window at its default size (1000x700) as OUT/name.png, quantised so that
+    the files stay small in the repository."""
     time.sleep(1.5)  # animations settle
-    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "kestrune-desktop"],
-                            check=True, capture_output=True, text=True).stdout.split()[0]
-    geometry = dict(line.split("=") for line in subprocess.run(
-        ["xdotool", "getwindowgeometry", "--shell", window], check=True, capture_output=True,
-        text=True).stdout.split())
-    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab",
-                    "-video_size", f"{geometry['WIDTH']}x{geometry['HEIGHT']}",
-                    "-i", f"{os.environ['DISPLAY']}+{geometry['X']},{geometry['Y']}",
-                    "-frames:v", "1", os.path.join(OUT, name + ".png")], check=True)
+    box = wait_for("the app's window", app.window_box)
+    if (box.width, box.height) != (1000, 700):
+        raise AssertionError(f"the window is {box.width}x{box.height}, not 1000x700")
+    path = os.path.join(OUT, name + ".png")
+    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-draw_mouse", "0", "-video_size", "1000x700",
+                    "-i", f"{os.environ['DISPLAY']}+{box.x},{box.y}", "-frames:v", "1", path], check=True)
+    if shutil.which("pngquant"):
+        subprocess.run(["pngquant", "--force", "--skip-if-larger", "--strip", "--quality", "70-95",
+                        "--output", path, path], check=False)
 
 
 class Screenshots(EndToEndTest):
@@ -33,27 +35,29 @@ class Screenshots(EndToEndTest):
         os.makedirs(OUT, exist_ok=True)
         with self.app("signed-out") as app:
             app.wait_until_shows("Sign in to Kestrune")
-            capture("sign-in")
+            capture(app, "sign-in")
         with self.student() as app:
-            capture("dashboard")
+            capture(app, "dashboard")
             app.press("Report")
             app.wait_until_shows("Performance Analysis", "Avg: 6.4")
-            capture("report")
+            capture(app, "report")
             app.press("Live Classes")
             app.wait_until_shows("How can I help you today?")
             app.press("Ask Lumeno a question...")
             app.type("How do I solve a quadratic equation?")
             app.key("ctrl+Return")
             app.wait_until_shows("Solving a quadratic equation", "b^2 - 4ac")
-            capture("tutor")
+            time.sleep(2)  # the formulas are drawn once the math engine has typeset them
+            capture(app, "tutor")
             app.press("Subjects")
             app.wait_until_shows("Mathematics")
             app.press("Mathematics")
             app.wait_until_shows("Linear Equations")
             app.press("Linear Equations")
             app.wait_until_shows("Video player", "Start your Exam")
-            time.sleep(3)  # a few seconds of the video
-            capture("tutorial")
+            app.press("Play video")
+            app.wait_for_description("Video player", "Playing")
+            capture(app, "tutorial")  # the demo video lasts 4 s: caught while it plays
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@ packages=(
   clang-format
   # the Debian package (scripts/package.sh) and the checks of its metadata
   dpkg-dev lintian appstream desktop-file-utils
+  # the screenshots of that metadata (scripts/screenshots.sh), quantised to stay small
+  pngquant
   # the translation catalogue (lupdate, lrelease)
   qt6-l10n-tools
   # the sanitizer build and the fuzz targets (scripts/build-asan.sh, scripts/fuzz.sh):

@@ -41,7 +41,7 @@ QString SignInState::homeScreenFor(const QString &role)
 QString SignInState::refusalText(const QString &data)
 {
     if (data.toLower().contains(QLatin1String("invalid username password")))
-        return incorrectCredentialsText;
+        return incorrectCredentialsText();
     return data;
 }
 
@@ -80,11 +80,11 @@ QCoro::Task<void> SignInState::routeIfSignedIn()
 QCoro::Task<void> SignInState::signIn()
 {
     if (m_email.isEmpty()) {
-        emit showErrorMessage(emptyEmailText);
+        emit showErrorMessage(emptyEmailText());
         co_return;
     }
     if (m_password.isEmpty()) {
-        emit showErrorMessage(emptyPasswordText);
+        emit showErrorMessage(emptyPasswordText());
         co_return;
     }
 
@@ -107,10 +107,10 @@ QCoro::Task<void> SignInState::signIn()
         } else if (result.refused()) {
             message = refusalText(result.error());
         } else {
-            message = connectionProblemText;
+            message = connectionProblemText();
         }
     } catch (const std::exception &) {
-        message = connectionProblemText;
+        message = connectionProblemText();
     }
     if (!self)
         co_return;

@@ -15,13 +15,18 @@ class SignInState : public QObject {
 public:
     using QObject::QObject;
 
-    static inline const QString emptyEmailText
-        = QStringLiteral("Please enter your email address or student ID.");
-    static inline const QString emptyPasswordText = QStringLiteral("Please enter your password.");
-    static inline const QString incorrectCredentialsText
-        = QStringLiteral("The email/ID or password you entered is incorrect. Please try again.");
-    static inline const QString connectionProblemText = QStringLiteral(
-        "We encountered an issue while signing you in. Please check your internet connection and try again.");
+    static QString emptyEmailText() { return tr("Please enter your email address or student ID."); }
+    static QString emptyPasswordText() { return tr("Please enter your password."); }
+    static QString incorrectCredentialsText()
+    {
+        return tr("The email/ID or password you entered is incorrect. Please try again.");
+    }
+    static QString connectionProblemText()
+    {
+        return tr(
+            "We encountered an issue while signing you in. Please check your internet connection and try "
+            "again.");
+    }
 
     QString email() const { return m_email; }
     void setEmail(const QString &email);

@@ -97,7 +97,7 @@ Page {
                     width: column.fieldWidth
                     hint: qsTr("Select student gender")
                     iconName: "accessibility"
-                    model: form.genders
+                    model: form.genderNames
                     currentIndex: form.genderIndex
                     onActivated: index => form.chooseGender(index)
                 }

@@ -79,7 +79,7 @@ QCoro::Task<ApiResult<QList<Grade>>> BuySubscriptionState::getGradeList()
     if (!result.ok())
         co_return noticeRefusal(std::move(result));
     QList<Grade> grades = result.takeValue();
-    grades << Grade { QString(), selectGradeText };
+    grades << Grade { QString(), selectGradeText() };
     co_return ApiResult<QList<Grade>>::success(grades);
 }
 
@@ -92,6 +92,14 @@ void BuySubscriptionState::chooseGrade(int index)
     emit gradeIndexChanged();
 }
 
+QStringList BuySubscriptionState::genderNames() const
+{
+    QStringList names;
+    for (const QString &gender : genders())
+        names << tr(gender.toUtf8().constData());
+    return names;
+}
+
 void BuySubscriptionState::chooseGender(int index)
 {
     const QStringList choices = genders();
@@ -102,15 +110,15 @@ void BuySubscriptionState::chooseGender(int index)
 QString BuySubscriptionState::validationError(const Enrolment &form)
 {
     if (form.firstName.isEmpty())
-        return QStringLiteral("Please enter first name");
+        return tr("Please enter first name");
     if (form.lastName.isEmpty())
-        return QStringLiteral("Please enter last name");
+        return tr("Please enter last name");
     if (form.userId.isEmpty())
-        return QStringLiteral("Please enter user id");
+        return tr("Please enter user id");
     if (form.password.isEmpty())
-        return QStringLiteral("Please enter password");
+        return tr("Please enter password");
     if (form.grade.isEmpty())
-        return QStringLiteral("Please select grade");
+        return tr("Please select grade");
     return {};
 }
 
@@ -120,14 +128,14 @@ QString BuySubscriptionState::amountDueMessage(const PurchaseOutcome &outcome)
     // (PurchaseOutcome::amountOf) and not shown.
     const QString amount = outcome.amount.trimmed();
     if (!outcome.due)
-        return QStringLiteral("Your enrolment has been received, but the amount due could not be read from "
-                              "the school's answer (")
-            + amount
-            + QStringLiteral("). The payment is completed with the school; your dashboard shows the new "
-                             "subscription.");
-    return QStringLiteral("Your enrolment has been received. Amount due: USD ") + amount
-        + QStringLiteral(". The payment is completed with the school; until then the new subscription shows "
-                         "as pending on your dashboard.");
+        return tr("Your enrolment has been received, but the amount due could not be read from the school's "
+                  "answer (%1). The payment is completed with the school; your dashboard shows the new "
+                  "subscription.")
+            .arg(amount);
+    return tr(
+        "Your enrolment has been received. Amount due: USD %1. The payment is completed with the school; "
+        "until then the new subscription shows as pending on your dashboard.")
+        .arg(amount);
 }
 
 void BuySubscriptionState::purchaseSubscription()
@@ -160,7 +168,7 @@ QCoro::Task<void> BuySubscriptionState::purchase()
     }
     if (!result.ok()) {
         // Nothing says whether the membership exists: keep the form as filled in.
-        RestClient::error(QStringLiteral("The subscription could not be purchased: ") + result.error());
+        RestClient::error(tr("The subscription could not be purchased: %1").arg(result.error()));
         co_return;
     }
     if (!self)

@@ -24,12 +24,13 @@ class BuySubscriptionState : public QObject {
     Q_PROPERTY(QString grade READ grade NOTIFY formChanged)
     Q_PROPERTY(QString coupon READ coupon WRITE setCoupon NOTIFY formChanged)
     Q_PROPERTY(QStringList genders READ genders CONSTANT)
+    Q_PROPERTY(QStringList genderNames READ genderNames CONSTANT)
     Q_PROPERTY(int genderIndex READ genderIndex NOTIFY formChanged)
     Q_PROPERTY(Fetch *grades READ grades CONSTANT)
     Q_PROPERTY(int gradeIndex READ gradeIndex NOTIFY gradeIndexChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
-    static inline const QString selectGradeText = QStringLiteral("Select Grade");
+    static QString selectGradeText() { return tr("Select Grade"); }
 
     explicit BuySubscriptionState(QObject *parent = nullptr);
 
@@ -48,7 +49,12 @@ public:
     void setCoupon(const QString &value) { set(m_form.coupon, value); }
     const Enrolment &enrolment() const { return m_form; }
 
-    QStringList genders() const { return { QStringLiteral("Male"), QStringLiteral("Female") }; }
+    // The values sent, and what the parent reads for them.
+    QStringList genders() const
+    {
+        return { QStringLiteral(QT_TR_NOOP("Male")), QStringLiteral(QT_TR_NOOP("Female")) };
+    }
+    QStringList genderNames() const;
     // The choice that shows the gender value.
     int genderIndex() const { return int(genders().indexOf(m_form.gender)); }
     // Sets the gender to the choice at `index`, as shown.

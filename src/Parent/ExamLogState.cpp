@@ -51,7 +51,7 @@ QVariantList ExamLogState::rows() const
 
 QString ExamLogState::errorText() const
 {
-    return body() == Failed ? QStringLiteral("Error: ") + m_exams->error() : QString();
+    return body() == Failed ? tr("Error: %1").arg(m_exams->error()) : QString();
 }
 
 void ExamLogState::load()

@@ -12,7 +12,7 @@ namespace {
 // The parent's calls word the ends before an envelope alike; refusals differ per call.
 template<typename T> AnswerRule<T> ruleWith(std::function<ApiResult<T>(const Envelope &)> refused)
 {
-    return AnswerRule<T> { noAnswerText, malformedText, std::move(refused) };
+    return AnswerRule<T> { SchoolTexts::unreachable(), SchoolTexts::malformed(), std::move(refused) };
 }
 
 // The object records of a list; anything else in it is left out with a console line.

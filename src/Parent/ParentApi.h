@@ -12,16 +12,10 @@
 // the purchase of a membership for a further child.
 //
 // Each call is refused (ApiResult::refused) with the text of the server's refusal, and
-// fails with noAnswerText or malformedText when there is no answer to read at all (no 200,
-// nothing cached, the server unreachable, or an answer that is not an envelope), since the
-// screens treat the two differently.
+// fails with SchoolTexts::unreachable() or SchoolTexts::malformed() when there is no answer to read at all
+// (no 200, nothing cached, the server unreachable, or an answer that is not an envelope), since the screens
+// treat the two differently.
 namespace ParentApi {
-
-// The description of a failure when no answer arrived at all.
-inline const QString noAnswerText
-    = QStringLiteral("Unable to connect to server. Please check your internet connection.");
-// The description of an answer that is not an envelope.
-inline const QString malformedText = QStringLiteral("Invalid response format received from server");
 
 // GET "/parent/subscriptions": the records as cards, in the order received; nullopt when
 // the answer has no data. Refusal: the text form of its `data`.

@@ -47,7 +47,7 @@ QVariantList ParentDashboardState::cards() const
 
 QString ParentDashboardState::errorText() const
 {
-    return body() == Failed ? QStringLiteral("Error: ") + m_subscriptions->error() : QString();
+    return body() == Failed ? tr("Error: %1").arg(m_subscriptions->error()) : QString();
 }
 
 void ParentDashboardState::load()

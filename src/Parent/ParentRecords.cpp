@@ -2,6 +2,7 @@
 
 #include "Library/JsonText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -40,10 +41,10 @@ ChildExam ChildExam::fromRecord(const QVariantMap &record)
 {
     ChildExam row;
     row.picture = statusImage(record.value(QStringLiteral("status")));
-    row.title
-        = textOf(record, "subject_name") + QStringLiteral(" exam taken on ") + textOf(record, "created_at");
-    row.subtitle = QStringLiteral("Passing marks was ") + textOf(record, "passing_marks")
-        + QStringLiteral(" and marks get ") + textOf(record, "exam_number");
+    row.title = QCoreApplication::translate("ChildExam", "%1 exam taken on %2")
+                    .arg(textOf(record, "subject_name"), textOf(record, "created_at"));
+    row.subtitle = QCoreApplication::translate("ChildExam", "Passing marks was %1 and marks get %2")
+                       .arg(textOf(record, "passing_marks"), textOf(record, "exam_number"));
     return row;
 }
 

@@ -102,7 +102,7 @@ Item {
         }
 
         CardRow {
-            texts: ["Start Date", "End Date", "Status"]
+            texts: [qsTr("Start Date"), qsTr("End Date"), qsTr("Status")]
             heading: true
         }
 
@@ -117,7 +117,7 @@ Item {
         }
 
         CardRow {
-            texts: ["Pay By", "FEE", "Status"]
+            texts: [qsTr("Pay By"), qsTr("FEE"), qsTr("Status")]
             heading: true
         }
 

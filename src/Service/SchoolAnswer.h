@@ -5,11 +5,29 @@
 #include "Library/Console.h"
 #include "Library/RestClient.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 
 #include <functional>
 #include <optional>
 #include <utility>
+
+// The failure texts that most screens show alike, in the reader's language.
+namespace SchoolTexts {
+inline QString unreachable()
+{
+    return QCoreApplication::translate(
+        "SchoolTexts", "Unable to connect to server. Please check your internet connection.");
+}
+inline QString malformed()
+{
+    return QCoreApplication::translate("SchoolTexts", "Invalid response format received from server");
+}
+inline QString unknownError()
+{
+    return QCoreApplication::translate("SchoolTexts", "Unknown error occurred");
+}
+} // namespace SchoolTexts
 
 // How one call of the school's API turns what came back into its result: the failure
 // texts of the ends before any envelope, and what a refusal becomes.

@@ -60,7 +60,7 @@ void MicrophoneInput::checkDeviceStillThere()
     for (const QAudioDevice &device : QMediaDevices::audioInputs())
         if (device.id() == m_deviceId)
             return;
-    fail(QString::fromLatin1(disconnected));
+    fail(tr(disconnected));
 }
 
 void MicrophoneInput::start()
@@ -68,11 +68,11 @@ void MicrophoneInput::start()
     stop();
     const QAudioDevice device = microphone();
     if (device.isNull()) {
-        emit failed(QString::fromLatin1(noMicrophone));
+        emit failed(tr(noMicrophone));
         return;
     }
     if (!device.isFormatSupported(speechFormat())) {
-        emit failed(QString::fromLatin1(unsupported));
+        emit failed(tr(unsupported));
         return;
     }
     if (!m_devices) {
@@ -85,11 +85,11 @@ void MicrophoneInput::start()
     m_source->setBufferSize(16000 * 2 / 10 * 2);
     connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError)
-            fail(QString::fromLatin1(disconnected));
+            fail(tr(disconnected));
     });
     m_device = m_source->start();
     if (!m_device) {
-        fail(QString::fromLatin1(disconnected));
+        fail(tr(disconnected));
         return;
     }
     connect(m_device, &QIODevice::readyRead, this, [this] {

@@ -29,9 +29,10 @@ signals:
 class MicrophoneInput : public SoundInput {
     Q_OBJECT
 public:
-    static constexpr const char *noMicrophone = "No microphone found.";
-    static constexpr const char *disconnected = "The microphone was disconnected.";
-    static constexpr const char *unsupported = "The microphone cannot record 16 kHz mono sound.";
+    // Shown to the student through tr().
+    static constexpr const char *noMicrophone = QT_TR_NOOP("No microphone found.");
+    static constexpr const char *disconnected = QT_TR_NOOP("The microphone was disconnected.");
+    static constexpr const char *unsupported = QT_TR_NOOP("The microphone cannot record 16 kHz mono sound.");
 
     using SoundInput::SoundInput;
     ~MicrophoneInput() override;

@@ -75,11 +75,11 @@ private slots:
         QTest::addColumn<QString>("error");
 
         QTest::newRow("both empty: only the e-mail message") << ""
-                                                             << "" << SignInState::emptyEmailText;
+                                                             << "" << SignInState::emptyEmailText();
         QTest::newRow("no e-mail") << ""
-                                   << "secret" << SignInState::emptyEmailText;
+                                   << "secret" << SignInState::emptyEmailText();
         QTest::newRow("no password") << "ana"
-                                     << "" << SignInState::emptyPasswordText;
+                                     << "" << SignInState::emptyPasswordText();
     }
 
     void validation()
@@ -109,9 +109,9 @@ private slots:
         QTest::addColumn<QString>("shown");
 
         QTest::newRow("phrase in mixed case")
-            << QByteArray(R"("Invalid Username Password")") << SignInState::incorrectCredentialsText;
-        QTest::newRow("phrase inside a longer text")
-            << QByteArray(R"("Error: INVALID USERNAME PASSWORD.")") << SignInState::incorrectCredentialsText;
+            << QByteArray(R"("Invalid Username Password")") << SignInState::incorrectCredentialsText();
+        QTest::newRow("phrase inside a longer text") << QByteArray(R"("Error: INVALID USERNAME PASSWORD.")")
+                                                     << SignInState::incorrectCredentialsText();
         QTest::newRow("other text unchanged")
             << QByteArray(R"("Your account is suspended")") << QStringLiteral("Your account is suspended");
         QTest::newRow("a number in its text form") << QByteArray("42") << QStringLiteral("42");
@@ -143,7 +143,7 @@ private slots:
         QFETCH(ScriptedResponse, answer);
         server.respond(QStringLiteral("/crm/api/sign-in"), answer);
         QCOMPARE(
-            signIn(QStringLiteral("ana"), QStringLiteral("pw")).error, SignInState::connectionProblemText);
+            signIn(QStringLiteral("ana"), QStringLiteral("pw")).error, SignInState::connectionProblemText());
         QVERIFY(!LoaderOverlay::instance()->isShown());
     }
 
@@ -203,7 +203,7 @@ private slots:
         server.respond(QStringLiteral("/crm/api/student/activity/add"),
             ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders));
         QCOMPARE(
-            signIn(QStringLiteral("ana"), QStringLiteral("pw")).error, SignInState::connectionProblemText);
+            signIn(QStringLiteral("ana"), QStringLiteral("pw")).error, SignInState::connectionProblemText());
         server.respond(QStringLiteral("/crm/api/student/activity/add"),
             ScriptedResponse::json(R"({"status":"success"})"));
         QVERIFY(awaitTask(RestClient::getCurrentToken()));

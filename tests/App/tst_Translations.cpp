@@ -1,4 +1,7 @@
 #include "AppTranslations.h"
+#include "SignInState.h"
+#include "Student/Exams/TestState.h"
+#include "Student/Home/MainNavState.h"
 #include "TestHome.h"
 #include "TestQml.h"
 
@@ -31,14 +34,11 @@ private slots:
         QVERIFY(TestQml::texts(window).contains(QStringLiteral("Sign in to Kestrune")));
     }
 
-    // A catalogue with a single entry, installed as the one for the system's language.
+    // A catalogue with a few entries, installed as the one for the system's language.
     void aCatalogueChangesItsTextOnScreen()
     {
         QTemporaryDir installed;
-        QVERIFY(QFile::copy(QStringLiteral(KESTRUNE_TEST_CATALOGUE),
-            QDir(installed.path()).filePath(QStringLiteral("kestrune-desktop_de.qm"))));
-        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-        QVERIFY(AppTranslations::install(*qGuiApp, installed.path()));
+        QVERIFY(installCatalogue(installed));
 
         QQmlApplicationEngine engine;
         QQuickWindow *window = TestQml::show(engine, QStringLiteral("SignIn"));
@@ -48,6 +48,29 @@ private slots:
             qPrintable(texts.join(QLatin1Char('|'))));
         // Texts the catalogue does not hold stay as written.
         QVERIFY(texts.contains(QStringLiteral("SIGN IN")));
+    }
+
+    // Texts built in C++ come from it too: through tr(), from a table marked for it, and
+    // with the plural form of a count.
+    void aCatalogueChangesTextsBuiltInCpp()
+    {
+        QTemporaryDir installed;
+        QVERIFY(installCatalogue(installed));
+        QCOMPARE(SignInState::emptyPasswordText(), QStringLiteral("Bitte gib dein Passwort ein."));
+        QCOMPARE(MainNavState().labels().constFirst(), QStringLiteral("Fächer"));
+        QCOMPARE(MainNavState().labels().constLast(), QStringLiteral("Report"));
+        QCOMPARE(TestState().remainingText(), QStringLiteral("0 verbleibende"));
+    }
+
+private:
+    // Copies the test catalogue into `installed` as the German one and installs it.
+    static bool installCatalogue(const QTemporaryDir &installed)
+    {
+        if (!QFile::copy(QStringLiteral(KESTRUNE_TEST_CATALOGUE),
+                QDir(installed.path()).filePath(QStringLiteral("kestrune-desktop_de.qm"))))
+            return false;
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        return AppTranslations::install(*qGuiApp, installed.path());
     }
 };
 

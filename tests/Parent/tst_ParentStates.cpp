@@ -8,6 +8,7 @@
 #include "Parent/ParentApi.h"
 #include "Parent/ParentDashboardState.h"
 #include "Parent/PaymentSuccessfulState.h"
+#include "Service/SchoolAnswer.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -241,7 +242,7 @@ private slots:
         if (!line.isEmpty())
             QVERIFY2(rig.console.lines().contains(line), qPrintable(rig.console.lines().join(u'\n')));
         if (log.body() == ExamLogState::Failed)
-            QCOMPARE(log.errorText(), QStringLiteral("Error: ") + ParentApi::noAnswerText);
+            QCOMPARE(log.errorText(), QStringLiteral("Error: ") + SchoolTexts::unreachable());
     }
 
     void childIdIsOnePathSegment()

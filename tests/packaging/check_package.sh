@@ -13,6 +13,10 @@ appstreamcli validate --no-net "$source_dir/packaging/org.kestrune.desktop.metai
 desktop-file-validate "$source_dir/packaging/kestrune-desktop.desktop"
 grep -q "<release version=\"$version\"" "$source_dir/packaging/org.kestrune.desktop.metainfo.xml" \
   || fail "the metainfo has no release $version"
+# Each screenshot the metainfo lists is one that scripts/screenshots.sh renders into the repository.
+for url in $(grep -o 'https://[^<]*\.png' "$source_dir/packaging/org.kestrune.desktop.metainfo.xml"); do
+  [ -f "$source_dir/packaging/screenshots/${url##*/}" ] || fail "packaging/screenshots/ has no ${url##*/} ($url)"
+done
 
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 deb="$build_dir/kestrune-desktop_${version}_amd64.deb"

@@ -16,30 +16,20 @@ QCoro::Task<ApiResult<QVariantMap>> post(QString endpoint, FormFields fields)
     const RestClient client;
     QCoro::Task<QVariant> call = client.authPost(endpoint, fields);
     const std::optional<QVariant> answer = co_await answerOrNothing(std::move(call), endpoint);
-    const AnswerRule<QVariantMap> rule { unreachableText(), malformedText(),
+    const AnswerRule<QVariantMap> rule { SchoolTexts::unreachable(), SchoolTexts::malformed(),
         Refusal::withMessage<QVariantMap>(QStringLiteral("null")) };
     co_return readAnswer(answer, rule, [](const Envelope &envelope) {
         const std::optional<QVariantMap> data = envelope.dataObject();
         if (!data) {
             Console::line(QStringLiteral("Exam answer without a data object: ")
                 + envelope.dataText(QStringLiteral("null")));
-            return Result::failure(malformedText());
+            return Result::failure(SchoolTexts::malformed());
         }
         return Result::success(*data);
     });
 }
 
 } // namespace
-
-QString unreachableText()
-{
-    return QStringLiteral("Unable to connect to server. Please check your internet connection.");
-}
-
-QString malformedText()
-{
-    return QStringLiteral("Invalid response format received from server");
-}
 
 QCoro::Task<ApiResult<ExamRecord>> create(QVariantMap tutorial, QString examType)
 {

@@ -19,8 +19,4 @@ QCoro::Task<ApiResult<ExamRecord>> create(QVariantMap tutorial, QString examType
 // POST "/student/exam/finish" with `answers`, the answer records as compact JSON text.
 QCoro::Task<ApiResult<ExamResult>> finish(QString answers);
 
-// The failure texts when the server could not be read.
-QString unreachableText();
-QString malformedText();
-
 } // namespace ExamApi

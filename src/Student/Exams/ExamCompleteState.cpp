@@ -74,18 +74,18 @@ QString ExamCompleteState::badgeIcon() const
 
 QString ExamCompleteState::bannerTitle() const
 {
-    return passed() ? QStringLiteral("Congratulations!") : QStringLiteral("Good Effort!");
+    return passed() ? tr("Congratulations!") : tr("Good Effort!");
 }
 
 QString ExamCompleteState::bannerText() const
 {
-    return passed() ? QStringLiteral("You've successfully passed the exam.")
-                    : QStringLiteral("Keep practicing to improve your score.");
+    return passed() ? tr("You've successfully passed the exam.")
+                    : tr("Keep practicing to improve your score.");
 }
 
 QString ExamCompleteState::ringLabel() const
 {
-    return passed() ? QStringLiteral("Passed") : QStringLiteral("Try Again");
+    return passed() ? tr("Passed") : tr("Try Again");
 }
 
 QString ExamCompleteState::totalText() const
@@ -111,13 +111,13 @@ QString ExamCompleteState::animationSource() const
 
 QString ExamCompleteState::heading() const
 {
-    return passed() ? QStringLiteral("Excellent work!") : QStringLiteral("You can do better next time!");
+    return passed() ? tr("Excellent work!") : tr("You can do better next time!");
 }
 
 QString ExamCompleteState::message() const
 {
-    return passed() ? QStringLiteral("Keep up the great work and continue your learning journey.")
-                    : QStringLiteral("Review the material again and try to improve your understanding.");
+    return passed() ? tr("Keep up the great work and continue your learning journey.")
+                    : tr("Review the material again and try to improve your understanding.");
 }
 
 QString ExamCompleteState::statIcon(const QString &label)

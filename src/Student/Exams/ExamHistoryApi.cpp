@@ -6,11 +6,16 @@
 #include "Library/RestClient.h"
 #include "Service/SchoolAnswer.h"
 
+#include <QCoreApplication>
+
 namespace ExamHistoryApi {
 namespace {
 
-const QString noAnswer = QStringLiteral("No answer from the server. Check your connection and try again.");
-const QString notAnEnvelope = QStringLiteral("Invalid response format received from server");
+QString noAnswer()
+{
+    return QCoreApplication::translate(
+        "ExamHistoryApi", "No answer from the server. Check your connection and try again.");
+}
 
 // The records of a succeeded envelope's `data`: absent or null is an empty list; anything
 // but a list of objects is an error.
@@ -22,14 +27,14 @@ template<typename Record> ApiResult<QList<Record>> recordsOf(const Envelope &env
     const std::optional<QVariantList> list = envelope.dataList();
     if (!list) {
         Console::line(what + QStringLiteral(": data is not a list: ") + envelope.dataText({}));
-        return Result::failure(notAnEnvelope);
+        return Result::failure(SchoolTexts::malformed());
     }
     QList<Record> records;
     records.reserve(list->size());
     for (const QVariant &item : *list) {
         if (item.typeId() != QMetaType::QVariantMap) {
             Console::line(what + QStringLiteral(": a record is not an object: ") + JsonText::of(item));
-            return Result::failure(notAnEnvelope);
+            return Result::failure(SchoolTexts::malformed());
         }
         records << Record::fromJson(item.toMap());
     }
@@ -55,10 +60,11 @@ QCoro::Task<ApiResult<QList<ExamHistoryRecord>>> examList(QString tutorialId)
     const std::optional<QString> endpoint = historyEndpoint(tutorialId);
     if (!endpoint)
         co_return ApiResult<Records>::failure(
-            QStringLiteral("No exam history for the id \"%1\"").arg(tutorialId));
+            QCoreApplication::translate("ExamHistoryApi", "No exam history for the id \"%1\"")
+                .arg(tutorialId));
     const RestClient client;
     const QVariant answer = co_await client.authGet(*endpoint);
-    const AnswerRule<Records> rule { noAnswer, notAnEnvelope,
+    const AnswerRule<Records> rule { noAnswer(), SchoolTexts::malformed(),
         Refusal::withData<Records>(QStringLiteral("null")) };
     co_return readAnswer(answer, rule, [](const Envelope &envelope) {
         return recordsOf<ExamHistoryRecord>(envelope, QStringLiteral("Exam history"));
@@ -73,7 +79,7 @@ QCoro::Task<ApiResult<QList<SubjectAverage>>> averageScores()
     // The report shows no answer as no subjects, without a word.
     if (Envelope::read(answer).kind == Envelope::Kind::NoAnswer)
         co_return ApiResult<Records>::success({});
-    const AnswerRule<Records> rule { noAnswer, notAnEnvelope,
+    const AnswerRule<Records> rule { noAnswer(), SchoolTexts::malformed(),
         Refusal::withData<Records>(QStringLiteral("null")) };
     co_return readAnswer(answer, rule, [](const Envelope &envelope) {
         return recordsOf<SubjectAverage>(envelope, QStringLiteral("Average scores"));

@@ -2,6 +2,8 @@
 
 #include "Library/JsonText.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -61,7 +63,9 @@ SubjectAverage SubjectAverage::fromJson(const QVariantMap &record)
 {
     SubjectAverage subject;
     const QVariant name = present(record, QStringLiteral("subject_name"));
-    subject.subjectName = name.isValid() ? JsonText::of(name) : QStringLiteral("Unknown Subject");
+    subject.subjectName = name.isValid()
+        ? JsonText::of(name)
+        : QCoreApplication::translate("ExamHistoryRecord", "Unknown Subject");
     const QVariant average = present(record, QStringLiteral("average_number"));
     subject.average = isNumber(average) && std::isfinite(average.toDouble()) ? average.toDouble() : 0.0;
     return subject;

@@ -69,7 +69,7 @@ void ExamHistoryState::setShowChart(bool showChart)
 
 QString ExamHistoryState::viewLabel() const
 {
-    return m_showChart ? QStringLiteral("Chart View") : QStringLiteral("List View");
+    return m_showChart ? tr("Chart View") : tr("List View");
 }
 
 bool ExamHistoryState::empty() const
@@ -156,7 +156,7 @@ QString ExamHistoryState::exam(double position, int count)
     const double index = std::trunc(position);
     if (!(index < count) || index < 0)
         return {};
-    return QStringLiteral("Exam %1").arg(qint64(index) + 1);
+    return tr("Exam %1").arg(qint64(index) + 1);
 }
 
 QVariantMap ExamHistoryState::lineChart() const
@@ -190,8 +190,8 @@ QVariantList ExamHistoryState::verdictSections() const
         return QVariantMap { { QStringLiteral("label"), label + u'\n' + QString::number(count) },
             { QStringLiteral("count"), count }, { QStringLiteral("passed"), passed } };
     };
-    return { section(QStringLiteral("C"), m_statistics.passCount, true),
-        section(QStringLiteral("NYC"), m_statistics.failCount, false) };
+    return { section(tr("C"), m_statistics.passCount, true),
+        section(tr("NYC"), m_statistics.failCount, false) };
 }
 
 QString ExamHistoryState::statusImage(const ExamHistoryRecord &record)
@@ -206,7 +206,7 @@ QString ExamHistoryState::statusImage(const ExamHistoryRecord &record)
 QString ExamHistoryState::shortDate(const QVariant &createdAt)
 {
     if (!createdAt.isValid() || createdAt.isNull())
-        return QStringLiteral("Unknown date");
+        return tr("Unknown date");
     const QString text = JsonText::of(createdAt);
     const std::optional<QDateTime> date = DateText::parseIso(text);
     return date ? DateText::format(*date, QStringLiteral("MMM dd, yyyy")) : text;
@@ -215,7 +215,7 @@ QString ExamHistoryState::shortDate(const QVariant &createdAt)
 QString ExamHistoryState::longDate(const QVariant &createdAt)
 {
     if (!createdAt.isValid() || createdAt.isNull())
-        return QStringLiteral("Not available");
+        return tr("Not available");
     const QString text = JsonText::of(createdAt);
     const std::optional<QDateTime> date = DateText::parseIso(text);
     // "AP" rather than "a": the sheet writes the capital "PM".
@@ -224,25 +224,24 @@ QString ExamHistoryState::longDate(const QVariant &createdAt)
 
 QVariantMap ExamHistoryState::rowOf(const ExamHistoryRecord &record)
 {
-    const QString notAvailable = QStringLiteral("Not available");
-    const QString na = QStringLiteral("N/A");
+    const QString notAvailable = tr("Not available");
+    const QString na = tr("N/A");
     const QVariantList details {
-        detail(QStringLiteral("Subject"), textOr(record.subjectName, notAvailable)),
-        detail(QStringLiteral("Tutorial"), textOr(record.title, notAvailable)),
-        detail(QStringLiteral("Exam Date"), longDate(record.createdAt)),
-        detail(QStringLiteral("Status"), textOr(record.status, notAvailable), true),
-        detail(QStringLiteral("Your Score"), textOr(record.examNumber, na)),
-        detail(QStringLiteral("Passing Marks"), textOr(record.passingMarks, na)),
+        detail(tr("Subject"), textOr(record.subjectName, notAvailable)),
+        detail(tr("Tutorial"), textOr(record.title, notAvailable)),
+        detail(tr("Exam Date"), longDate(record.createdAt)),
+        detail(tr("Status"), textOr(record.status, notAvailable), true),
+        detail(tr("Your Score"), textOr(record.examNumber, na)),
+        detail(tr("Passing Marks"), textOr(record.passingMarks, na)),
     };
     return {
         { QStringLiteral("date"), shortDate(record.createdAt) },
-        { QStringLiteral("subject"), textOr(record.subjectName, QStringLiteral("Unknown Subject")) },
+        { QStringLiteral("subject"), textOr(record.subjectName, tr("Unknown Subject")) },
         { QStringLiteral("status"), record.statusText() },
         { QStringLiteral("passed"), record.passed() },
         { QStringLiteral("statusImage"), statusImage(record) },
         { QStringLiteral("score"),
-            QStringLiteral("Score: ") + textOr(record.examNumber, na) + QStringLiteral(" / ")
-                + textOr(record.passingMarks, na) },
+            tr("Score: %1 / %2").arg(textOr(record.examNumber, na), textOr(record.passingMarks, na)) },
         { QStringLiteral("details"), details },
     };
 }

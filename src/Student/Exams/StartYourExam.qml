@@ -152,7 +152,7 @@ Page {
                                 objectName: "examTypeBox"
                                 Layout.fillWidth: true
                                 padding: 8
-                                Accessible.name: qsTr("Select Exam Type") + ": " + setup.examType
+                                Accessible.name: qsTr("Select Exam Type") + ": " + setup.examTypeName(setup.examType)
                                 Keys.onReturnPressed: typeSheet.open()
                                 Keys.onEnterPressed: typeSheet.open()
                                 onClicked: typeSheet.open()
@@ -185,7 +185,7 @@ Page {
 
                                         Label {
                                             objectName: "examTypeValue"
-                                            text: setup.examType
+                                            text: setup.examTypeName(setup.examType)
                                             color: "black"
                                             font.pixelSize: 16
                                             font.bold: true
@@ -290,9 +290,9 @@ Page {
                     width: ListView.view.width
                     height: 64
                     objectName: "examType_" + index
-                    text: modelData
+                    text: setup.examTypeName(modelData)
                     highlighted: ListView.isCurrentItem && typeList.activeFocus
-                    Accessible.name: modelData
+                    Accessible.name: text
                     onClicked: page.chooseType(modelData)
 
                     contentItem: Label {

@@ -37,8 +37,13 @@ void StartYourExamState::setExamType(const QString &examType)
 
 QStringList StartYourExamState::examTypes()
 {
-    return { QStringLiteral("Tutorial Specific"), QStringLiteral("Lower Order"),
-        QStringLiteral("Medium Order"), QStringLiteral("Higher Order") };
+    return { QStringLiteral(QT_TR_NOOP("Tutorial Specific")), QStringLiteral(QT_TR_NOOP("Lower Order")),
+        QStringLiteral(QT_TR_NOOP("Medium Order")), QStringLiteral(QT_TR_NOOP("Higher Order")) };
+}
+
+QString StartYourExamState::examTypeName(const QString &examType)
+{
+    return tr(examType.toUtf8().constData());
 }
 
 QString StartYourExamState::field(const char *key) const

@@ -30,6 +30,8 @@ public:
     void setExamType(const QString &examType);
     // In the order of the selection sheet; the first is the default.
     static QStringList examTypes();
+    // What the student reads for an exam type; the type itself goes to the server as it is.
+    Q_INVOKABLE static QString examTypeName(const QString &examType);
     int examTypeIndex() const { return int(examTypes().indexOf(m_examType)); }
 
     // Text forms of the record's values ("null" when absent); the heading in capitals.

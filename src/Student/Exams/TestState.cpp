@@ -63,19 +63,17 @@ qreal TestState::progress() const
 
 QString TestState::progressText() const
 {
-    return QStringLiteral("Progress: %1%").arg(qint64(std::trunc(progress())));
+    return tr("Progress: %1%").arg(qint64(std::trunc(progress())));
 }
 
 QString TestState::counterText() const
 {
-    return QStringLiteral("Question %1/%2")
-        .arg(qMin(m_questionIndex + 1, questionCount()))
-        .arg(questionCount());
+    return tr("Question %1/%2").arg(qMin(m_questionIndex + 1, questionCount())).arg(questionCount());
 }
 
 QString TestState::remainingText() const
 {
-    return QStringLiteral("%1 remaining").arg(questionCount() - m_answers.size());
+    return tr("%n remaining", nullptr, questionCount() - int(m_answers.size()));
 }
 
 QVariantMap TestState::currentQuestion() const

@@ -2,6 +2,8 @@
 
 #include "Library/JsonText.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -25,7 +27,7 @@ QString nameField(const QVariantMap &record)
 {
     const QVariant value = record.value(QStringLiteral("name"));
     if (!value.isValid() || value.isNull())
-        return QStringLiteral("Unknown Course");
+        return QCoreApplication::translate("Course", "Unknown Course");
     if (value.typeId() != QMetaType::QString)
         throw std::runtime_error(
             QStringLiteral("\"name\" is not text: %1").arg(JsonText::of(value)).toStdString());
@@ -56,6 +58,7 @@ Course Course::fromSubjectRecord(const QVariant &record)
     const qint64 exams = integerField(map, QStringLiteral("exam_count"));
     // Not capped: 15 exams over 10 tutorials are 150 %.
     const int progress = progressOf(exams, tutorials);
-    const QString subtitle = QStringLiteral("Tutorial %1 | Exam %2").arg(tutorials).arg(exams);
+    const QString subtitle
+        = QCoreApplication::translate("Course", "Tutorial %1 | Exam %2").arg(tutorials).arg(exams);
     return Course(name, subtitle, progress, id);
 }

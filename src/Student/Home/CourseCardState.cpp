@@ -19,5 +19,5 @@ QString CourseCardState::initial() const
 
 QString CourseCardState::completion() const
 {
-    return QString::number(m_course.progress()) + QStringLiteral("% Complete");
+    return tr("%1% Complete").arg(m_course.progress());
 }

@@ -34,7 +34,7 @@ QCoro::Task<bool> FeedbackControllerState::send()
     if (m_closing)
         co_return false;
     if (m_feedback.isEmpty()) {
-        RestClient::error(QStringLiteral("Please enter your feedback"));
+        RestClient::error(tr("Please enter your feedback"));
         co_return false;
     }
     if (m_record.isEmpty()) {
@@ -55,7 +55,7 @@ QCoro::Task<bool> FeedbackControllerState::send()
     if (!self || self->m_closing)
         co_return true;
     self->m_closing = true;
-    RestClient::success(QStringLiteral("Your feedback Submitted successfully"));
+    RestClient::success(tr("Your feedback Submitted successfully"));
     Navigator::instance()->pop();
     co_return true;
 }

@@ -1,5 +1,7 @@
 #include "MainNavState.h"
 
+#include <QCoreApplication>
+
 namespace {
 struct Tab {
     const char *label;
@@ -8,10 +10,10 @@ struct Tab {
 };
 
 constexpr Tab tabs[] = {
-    { "Subjects", "ondemand_video", "Dashboard" },
-    { "Podcasts", "podcasts", "PodcastDashboard" },
-    { "Live Classes", "ac_unit", "LiveTeacherAudio" },
-    { "Report", "pie_chart", "ExamReport" },
+    { QT_TRANSLATE_NOOP("MainNavState", "Subjects"), "ondemand_video", "Dashboard" },
+    { QT_TRANSLATE_NOOP("MainNavState", "Podcasts"), "podcasts", "PodcastDashboard" },
+    { QT_TRANSLATE_NOOP("MainNavState", "Live Classes"), "ac_unit", "LiveTeacherAudio" },
+    { QT_TRANSLATE_NOOP("MainNavState", "Report"), "pie_chart", "ExamReport" },
 };
 } // namespace
 
@@ -42,7 +44,7 @@ QStringList MainNavState::labels() const
 {
     QStringList result;
     for (const Tab &tab : tabs)
-        result << QString::fromLatin1(tab.label);
+        result << QCoreApplication::translate("MainNavState", tab.label);
     return result;
 }
 

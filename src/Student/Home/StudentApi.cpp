@@ -5,6 +5,8 @@
 #include "Library/RestClient.h"
 #include "Service/SchoolAnswer.h"
 
+#include <QCoreApplication>
+
 namespace StudentApi {
 
 QCoro::Task<ApiResult<QList<Course>>> subjectList()
@@ -13,11 +15,8 @@ QCoro::Task<ApiResult<QList<Course>>> subjectList()
     const RestClient client;
     const QVariant answer = co_await client.authGet(QStringLiteral("/student/subject-list"));
     Console::line(QStringLiteral("API Response: ") + JsonText::of(answer));
-    const AnswerRule<QList<Course>> rule {
-        QStringLiteral("Unable to connect to server. Please check your internet connection."),
-        QStringLiteral("Invalid response format received from server"),
-        Refusal::withData<QList<Course>>(QStringLiteral("Unknown error occurred"))
-    };
+    const AnswerRule<QList<Course>> rule { SchoolTexts::unreachable(), SchoolTexts::malformed(),
+        Refusal::withData<QList<Course>>(SchoolTexts::unknownError()) };
     co_return readAnswer(answer, rule, [](const Envelope &envelope) {
         QList<Course> courses;
         try {
@@ -25,7 +24,8 @@ QCoro::Task<ApiResult<QList<Course>>> subjectList()
                 courses << Course::fromSubjectRecord(record);
         } catch (const std::exception &error) {
             Console::line(QStringLiteral("Error in getSubjectList: ") + QString::fromUtf8(error.what()));
-            return Result::failure(QStringLiteral("Failed to load subjects. Please try again."));
+            return Result::failure(
+                QCoreApplication::translate("StudentApi", "Failed to load subjects. Please try again."));
         }
         return Result::success(courses);
     });
@@ -39,7 +39,7 @@ QCoro::Task<ApiResult<QVariantMap>> myProfile()
     const Envelope envelope = Envelope::read(answer);
     const QVariantList records = envelope.dataList().value_or(QVariantList());
     if (!envelope.succeeded() || records.isEmpty() || records.constFirst().typeId() != QMetaType::QVariantMap)
-        co_return Result::failure(QStringLiteral("Unable to load profile"));
+        co_return Result::failure(QCoreApplication::translate("StudentApi", "Unable to load profile"));
     co_return Result::success(records.constFirst().toMap());
 }
 

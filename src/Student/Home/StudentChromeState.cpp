@@ -59,32 +59,35 @@ QString StudentChromeState::statusTitleOf(Form form, Connection connection)
     if (form == Plain || connection == Checking)
         return {};
     if (connection == Offline)
-        return QStringLiteral("Offline");
-    return form == Titled ? QStringLiteral("Connected!") : QStringLiteral("Connected");
+        return tr("Offline");
+    return form == Titled ? tr("Connected!") : tr("Connected");
 }
 
 QString StudentChromeState::statusMessageOf(Form form, Connection connection)
 {
     // Rows follow Form (Plain, Large, Titled), columns Connection (Checking, Online, Offline).
     static const char *const messages[3][3] = {
-        { "Checking...", "Awesome! You're connected. All system go!. ",
-            "Oops! Looks like you're offline. Check your connection, and let's get back on track." },
-        { "Checking connection status...", "Awesome! You're connected. All systems go!",
-            "Oops! Looks like you're offline. Check your connection and try again." },
-        { "Checking connection status...", "You're online and all systems are ready to go.",
-            "Please check your connection and try again." },
+        { QT_TR_NOOP("Checking..."), QT_TR_NOOP("Awesome! You're connected. All system go!. "),
+            QT_TR_NOOP(
+                "Oops! Looks like you're offline. Check your connection, and let's get back on track.") },
+        { QT_TR_NOOP("Checking connection status..."),
+            QT_TR_NOOP("Awesome! You're connected. All systems go!"),
+            QT_TR_NOOP("Oops! Looks like you're offline. Check your connection and try again.") },
+        { QT_TR_NOOP("Checking connection status..."),
+            QT_TR_NOOP("You're online and all systems are ready to go."),
+            QT_TR_NOOP("Please check your connection and try again.") },
     };
-    return QString::fromUtf8(messages[form][connection]);
+    return tr(messages[form][connection]);
 }
 
 QString StudentChromeState::profileTip() const
 {
-    return m_form == Titled ? QStringLiteral("Profile") : QStringLiteral("profile");
+    return m_form == Titled ? tr("Profile") : tr("profile");
 }
 
 QString StudentChromeState::signOutTip() const
 {
-    return m_form == Titled ? QStringLiteral("Logout") : QStringLiteral("log");
+    return m_form == Titled ? tr("Logout") : tr("log");
 }
 
 QString StudentChromeState::signOutIcon() const

@@ -3,6 +3,8 @@
 #include "Library/JsonText.h"
 #include "Student/Home/StudentApi.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 struct Row {
@@ -17,15 +19,24 @@ struct Section {
 
 // The student's id appears twice: as the user in the first card and as the login in the last.
 const Section sections[] = {
-    { "Student Information",
-        { { "User ID", "user_id" }, { "First Name", "first_name" }, { "Last Name", "last_name" },
-            { "Gender", "gender" }, { "Address", "address" }, { "City", "city" } } },
-    { "Parent Information",
-        { { "First Name", "parent_first_name" }, { "Last Name", "parent_last" },
-            { "Gender", "parent_gender" }, { "Address", "parent_address" }, { "City", "parent_city" } } },
-    { "Enrolment Information",
-        { { "Login ID", "user_id" }, { "Grade", "grade_name" }, { "Start Date", "start_date" },
-            { "End Date", "end_date" } } },
+    { QT_TRANSLATE_NOOP("StudentProfileState", "Student Information"),
+        { { QT_TRANSLATE_NOOP("StudentProfileState", "User ID"), "user_id" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "First Name"), "first_name" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "Last Name"), "last_name" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "Gender"), "gender" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "Address"), "address" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "City"), "city" } } },
+    { QT_TRANSLATE_NOOP("StudentProfileState", "Parent Information"),
+        { { QT_TRANSLATE_NOOP("StudentProfileState", "First Name"), "parent_first_name" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "Last Name"), "parent_last" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "Gender"), "parent_gender" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "Address"), "parent_address" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "City"), "parent_city" } } },
+    { QT_TRANSLATE_NOOP("StudentProfileState", "Enrolment Information"),
+        { { QT_TRANSLATE_NOOP("StudentProfileState", "Login ID"), "user_id" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "Grade"), "grade_name" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "Start Date"), "start_date" },
+            { QT_TRANSLATE_NOOP("StudentProfileState", "End Date"), "end_date" } } },
 };
 
 } // namespace
@@ -48,10 +59,10 @@ QVariantList StudentProfileState::sectionsOf(const QVariantMap &record)
             const QVariant value = record.value(QString::fromLatin1(row.key));
             // Shown as received; a missing key or a null value leaves the row empty.
             const QString shown = value.isValid() && !value.isNull() ? JsonText::of(value) : QString();
-            rows << QVariantMap { { QStringLiteral("label"), QString::fromLatin1(row.label) },
+            rows << QVariantMap { { QStringLiteral("label"), tr(row.label) },
                 { QStringLiteral("value"), shown } };
         }
-        result << QVariantMap { { QStringLiteral("heading"), QString::fromLatin1(section.heading) },
+        result << QVariantMap { { QStringLiteral("heading"), tr(section.heading) },
             { QStringLiteral("rows"), rows } };
     }
     return result;

@@ -4,13 +4,13 @@
 #include "Library/RestClient.h"
 #include "Service/SchoolAnswer.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace {
-
-const QString noAnswer
-    = QStringLiteral("Unable to connect to server. Please check your internet connection.");
-const QString notAnEnvelope = QStringLiteral("Invalid response format received from server");
 
 [[noreturn]] void reject(const QString &why)
 {
@@ -23,6 +23,14 @@ qint64 integerField(const QVariantMap &record, const QString &key)
     if (!JsonText::isInteger(value))
         reject(QStringLiteral("\"%1\" is not an integer: %2").arg(key, JsonText::of(value)));
     return value.toLongLong();
+}
+
+QString episodesText(qint64 episodes)
+{
+    // The count picks the plural form; its digits go through %1, as %n holds only an int.
+    const int form
+        = int(std::clamp<qint64>(episodes, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return QCoreApplication::translate("PodcastApi", "Podcast %1 Episodes", nullptr, form).arg(episodes);
 }
 
 } // namespace
@@ -42,7 +50,7 @@ Course courseOf(const QVariant &record)
     const qint64 exams = integerField(map, QStringLiteral("exam_count"));
     // The podcast card does not show it.
     const int progress = Course::progressOf(exams, episodes);
-    return Course(name.toString(), QStringLiteral("Podcast %1 Episodes").arg(episodes), progress, id);
+    return Course(name.toString(), episodesText(episodes), progress, id);
 }
 
 QCoro::Task<ApiResult<QList<Course>>> podcastList()
@@ -50,12 +58,12 @@ QCoro::Task<ApiResult<QList<Course>>> podcastList()
     using Result = ApiResult<QList<Course>>;
     const RestClient client;
     const QVariant answer = co_await client.authGet(QStringLiteral("/student/podcast-list"));
-    const AnswerRule<QList<Course>> rule { noAnswer, notAnEnvelope,
-        Refusal::withData<QList<Course>>(QStringLiteral("Unknown error occurred")) };
+    const AnswerRule<QList<Course>> rule { SchoolTexts::unreachable(), SchoolTexts::malformed(),
+        Refusal::withData<QList<Course>>(SchoolTexts::unknownError()) };
     co_return readAnswer(answer, rule, [](const Envelope &envelope) {
         const QVariantList records = envelope.dataList().value_or(QVariantList());
         if (records.isEmpty())
-            return Result::failure(QStringLiteral("No podcast subjects yet"));
+            return Result::failure(QCoreApplication::translate("PodcastApi", "No podcast subjects yet"));
         QList<Course> courses;
         try {
             for (const QVariant &record : records)
@@ -74,7 +82,7 @@ QCoro::Task<ApiResult<Episodes>> episodes(qint64 subjectId)
     const QString endpoint = QStringLiteral("/student/podcasts/information/") + QString::number(subjectId);
     const QVariant answer = co_await client.authGet(endpoint);
     // A refusal is an answer of its own: the screen shows its data as the notice.
-    const AnswerRule<Episodes> rule { noAnswer, notAnEnvelope,
+    const AnswerRule<Episodes> rule { SchoolTexts::unreachable(), SchoolTexts::malformed(),
         [](const Envelope &envelope) {
             return Result::success(Episodes { {}, envelope.dataText(QStringLiteral("null")) });
         } };

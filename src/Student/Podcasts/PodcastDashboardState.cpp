@@ -17,7 +17,7 @@ PodcastDashboardState::PodcastDashboardState(QObject *parent) : QObject(parent),
 QString PodcastDashboardState::failureText()
 {
     // The space before the comma and the single ellipsis character belong to the text.
-    return QStringLiteral("Thank you for your patience , something special is coming soon\u2026");
+    return tr("Thank you for your patience , something special is coming soon…");
 }
 
 void PodcastDashboardState::startAnimation()

@@ -77,7 +77,7 @@ Page {
         anchors.centerIn: parent
         width: parent.width - 32
         visible: podcast.episodes.status === Fetch.Failed
-        text: "Error: " + podcast.episodes.error
+        text: qsTr("Error: ") + podcast.episodes.error
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

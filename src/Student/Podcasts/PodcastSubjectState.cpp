@@ -185,7 +185,7 @@ void PodcastSubjectState::keepPlayingEpisode()
     // Nothing played yet: the panel stays hidden and the selection may stay.
     if (m_playingIndex < 0)
         return;
-    RestClient::error(QStringLiteral("This episode is not available offline."));
+    RestClient::error(tr("This episode is not available offline."));
     // The panel, and the exam it opens, stay with the episode that plays.
     m_selectedIndex = m_playingIndex;
     m_selectedEpisode = records().value(m_playingIndex);

@@ -158,7 +158,7 @@ QCoro::Task<> LiveTeacherAudioState::sendOutbox()
         m_outboxRetryDelay = m_firstOutboxRetry;
         if (!outcome.failure.isNull()) {
             setWaiting(false);
-            emit snackBar(QString::fromUtf8(textFailure), snackBarMs);
+            emit snackBar(tr(textFailure), snackBarMs);
             Console::line(QStringLiteral("error: ") + outcome.failure);
             continue;
         }

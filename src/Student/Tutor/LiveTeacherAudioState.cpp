@@ -55,7 +55,7 @@ void LiveTeacherAudioState::firstFrameDrawn()
         return;
     m_greeted = true;
     // The greeting is only shown: not read aloud, not scrolled to, never sent.
-    addMessage(QStringLiteral("bot"), QString::fromUtf8(greeting), std::nullopt, false);
+    addMessage(QStringLiteral("bot"), tr(greeting), std::nullopt, false);
     showOutbox();
     detach(sendOutbox(), "tutor outbox");
 }
@@ -129,7 +129,7 @@ QCoro::Task<> LiveTeacherAudioState::sendTextToChatGPT(QString text, int message
         co_return;
     if (!outcome.failure.isNull()) {
         setWaiting(false);
-        emit snackBar(QString::fromUtf8(textFailure), snackBarMs);
+        emit snackBar(tr(textFailure), snackBarMs);
         Console::line(QStringLiteral("error: ") + outcome.failure);
         if (outcome.connectionLost)
             keepForLater(message, text);
@@ -208,14 +208,14 @@ void LiveTeacherAudioState::cameraClosed()
 void LiveTeacherAudioState::cameraUnavailable()
 {
     cameraClosed();
-    Notices::error(QString::fromUtf8(noCamera));
+    Notices::error(tr(noCamera));
 }
 
 void LiveTeacherAudioState::cameraFailed(const QString &error)
 {
     cameraClosed();
     Console::line(QStringLiteral("Camera failed: ") + error);
-    Notices::error(QString::fromUtf8(cameraFailure));
+    Notices::error(tr(cameraFailure));
 }
 
 QCoro::Task<std::optional<QString>> LiveTeacherAudioState::uploadImageAndGetUrl(QString filePath)
@@ -256,20 +256,20 @@ QCoro::Task<> LiveTeacherAudioState::askAboutPhoto(
     setProcessingImage(false);
     if (!url) {
         setWaiting(false);
-        emit snackBar(QString::fromUtf8(uploadFailure), snackBarMs);
+        emit snackBar(tr(uploadFailure), snackBarMs);
         co_return;
     }
     addMessage(QStringLiteral("user"), query, url);
 
     const std::shared_ptr<ChatClient> chat = m_chat;
     const QByteArray body = TutorChatApi::imageRequest(query, *url);
-    const QString statusPrefix = QStringLiteral("API Error: ");
+    const QString statusPrefix = tr("API Error: ");
     const TutorChatApi::Outcome outcome = co_await TutorChatApi::ask(chat, body, statusPrefix);
     if (!self)
         co_return;
     if (!outcome.failure.isNull()) {
         setWaiting(false);
-        emit snackBar(QStringLiteral("Error processing image: ") + outcome.failure, snackBarMs);
+        emit snackBar(tr("Error processing image: %1").arg(outcome.failure), snackBarMs);
         co_return;
     }
     deliverAnswer(outcome.answer);

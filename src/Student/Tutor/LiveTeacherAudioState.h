@@ -37,13 +37,14 @@ class LiveTeacherAudioState : public QObject {
     Q_PROPERTY(QString inputText READ inputText WRITE setInputText NOTIFY inputTextChanged)
     Q_PROPERTY(int outboxSendingId READ outboxSendingId NOTIFY outboxSendingIdChanged)
 public:
+    // Shown to the student through tr().
     static constexpr const char *greeting
-        = "Hello! I'm Lumeno, your digital teacher assistant. How can I help you today?";
-    static constexpr const char *textFailure = "Error: Unable to get response. Please try again.";
-    static constexpr const char *uploadFailure = "Failed to upload image. Please try again.";
-    static constexpr const char *noMicrophone = "No microphone found.";
-    static constexpr const char *noCamera = "No camera was found on this computer.";
-    static constexpr const char *cameraFailure = "The camera could not take a photo.";
+        = QT_TR_NOOP("Hello! I'm Lumeno, your digital teacher assistant. How can I help you today?");
+    static constexpr const char *textFailure = QT_TR_NOOP("Error: Unable to get response. Please try again.");
+    static constexpr const char *uploadFailure = QT_TR_NOOP("Failed to upload image. Please try again.");
+    static constexpr const char *noMicrophone = QT_TR_NOOP("No microphone found.");
+    static constexpr const char *noCamera = QT_TR_NOOP("No camera was found on this computer.");
+    static constexpr const char *cameraFailure = QT_TR_NOOP("The camera could not take a photo.");
     static constexpr int snackBarMs = 4000;
     // How answers are read: the voice's language and its normal pitch.
     static constexpr const char *speechLanguage = "en-US";

@@ -21,7 +21,7 @@ void LiveTeacherAudioState::listen()
         return;
     }
     if (!speech || !speech->available()) {
-        onRecognitionError(m_session, QString::fromUtf8(noMicrophone));
+        onRecognitionError(m_session, tr(noMicrophone));
         return;
     }
     connectRecognizer(speech);

@@ -142,6 +142,6 @@ QString SpokenText::of(const QString &markdown)
         paragraph += u' ' + SpokenTextMath::speakMath(pendingMath + QStringLiteral("$$"));
     endParagraph();
     if (answer.cut)
-        sentences << TutorMarkdown::shortenedNote;
+        sentences << TutorMarkdown::shortenedNote();
     return sentences.join(u' ');
 }

@@ -70,7 +70,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Label {
-                text: "Lumeno"
+                text: qsTr("Lumeno")
                 textFormat: Text.PlainText
                 color: TeacherTheme.tutorBlue
                 font.bold: true

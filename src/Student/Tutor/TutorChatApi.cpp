@@ -3,6 +3,7 @@
 #include "Library/Console.h"
 #include "Library/OrderedJson.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -95,7 +96,7 @@ QByteArray imageRequest(const QString &query, const QString &imageUrl)
 QString answerText(const QByteArray &body)
 {
     if (body.trimmed().isEmpty())
-        return QStringLiteral("No response");
+        return QCoreApplication::translate("TutorChatApi", "No response");
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (!document.isObject())
@@ -110,7 +111,7 @@ QString answerText(const QByteArray &body)
                                    .toObject()
                                    .value(QStringLiteral("content"));
     if (!content.isString())
-        return QStringLiteral("No response");
+        return QCoreApplication::translate("TutorChatApi", "No response");
     return content.toString().trimmed();
 }
 

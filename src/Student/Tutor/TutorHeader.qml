@@ -28,7 +28,7 @@ ToolBar {
             Accessible.ignored: true
         }
         Label {
-            text: "Lumeno - Live Teacher"
+            text: qsTr("Lumeno - Live Teacher")
             color: "white"
             font.pixelSize: 22
             font.weight: Font.DemiBold

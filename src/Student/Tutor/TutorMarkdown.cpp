@@ -81,7 +81,7 @@ void dropForeignImages(QTextDocument &document)
         cursor.setPosition(it->first);
         cursor.setPosition(it->first + 1, QTextCursor::KeepAnchor);
         QTextCharFormat plain;
-        cursor.insertText(QStringLiteral("[image: ") + it->second + u']', plain);
+        cursor.insertText(QCoreApplication::translate("TutorMarkdown", "[image: %1]").arg(it->second), plain);
     }
 }
 
@@ -214,10 +214,15 @@ void addShortenedNote(QTextDocument &document)
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     QTextCharFormat note;
     note.setFontItalic(true);
-    cursor.insertText(shortenedNote, note);
+    cursor.insertText(shortenedNote(), note);
 }
 
 } // namespace
+
+QString shortenedNote()
+{
+    return QCoreApplication::translate("TutorMarkdown", "(answer shortened)");
+}
 
 Shortened shortened(const QString &markdown)
 {

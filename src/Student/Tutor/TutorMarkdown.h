@@ -19,7 +19,7 @@ namespace TutorMarkdown {
 // The longest answer shown or read aloud, in characters; the rest of a longer one is cut,
 // and the note says so.
 constexpr qsizetype maxAnswerLength = 64 * 1024;
-inline const QString shortenedNote = QStringLiteral("(answer shortened)");
+QString shortenedNote();
 struct Shortened {
     QString text;
     bool cut = false;

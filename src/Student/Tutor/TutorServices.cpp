@@ -92,9 +92,10 @@ QCoro::Task<std::optional<QString>> DialogImagePicker::pick()
         Console::line(QStringLiteral("No file dialog without a widget application"));
         co_return std::nullopt;
     }
-    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, QStringLiteral("Choose a photo"),
+    QPointer<QFileDialog> dialog = new QFileDialog(nullptr,
+        QCoreApplication::translate("DialogImagePicker", "Choose a photo"),
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"));
+        QCoreApplication::translate("DialogImagePicker", "Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowModality(Qt::ApplicationModal);

@@ -4,6 +4,7 @@
 #include "Library/NetworkAccess.h"
 #include "Library/WebUrl.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QDir>
 #include <QFileInfo>
@@ -33,20 +34,29 @@ void say(const QString &text)
 
 } // namespace
 
+DocumentError::DocumentError()
+    : std::runtime_error(
+        QCoreApplication::translate("DocumentFiles", "Error parsing asset file!").toStdString())
+{
+}
+
 RowTexts rowTexts(bool guide)
 {
     if (guide)
         return { QStringLiteral("resource_guide"), QStringLiteral("=== RESOURCE GUIDE ==="),
             QStringLiteral("Resource Guide file created: "), QStringLiteral("Error with Resource Guide: "),
-            QStringLiteral("Resource Guide"),
-            QStringLiteral("The resource guide is not available for this tutorial at this time. Please check "
-                           "back later or contact support if you need assistance.") };
+            QCoreApplication::translate("DocumentFiles", "Resource Guide"),
+            QCoreApplication::translate("DocumentFiles",
+                "The resource guide is not available for this tutorial at this time. Please check back later "
+                "or "
+                "contact support if you need assistance.") };
     return { QStringLiteral("document_url"), QStringLiteral("=== VIDEO AID ==="),
         QStringLiteral("Video AID file created: "), QStringLiteral("Error with Video AID: "),
-        QStringLiteral("Video AID"),
-        QStringLiteral(
-            "Supplementary materials are not available for this tutorial at this time. Please check "
-            "back later or contact support if you believe this is an error.") };
+        QCoreApplication::translate("DocumentFiles", "Video AID"),
+        QCoreApplication::translate("DocumentFiles",
+            "Supplementary materials are not available for this tutorial at this time. Please check back "
+            "later "
+            "or contact support if you believe this is an error.") };
 }
 
 QString folder()

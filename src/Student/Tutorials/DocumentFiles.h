@@ -11,7 +11,7 @@ namespace DocumentFiles {
 // Thrown by download; its text is what the screens pass on.
 class DocumentError : public std::runtime_error {
 public:
-    DocumentError() : std::runtime_error("Error parsing asset file!") { }
+    DocumentError();
 };
 
 // The texts of the options sheet's two document rows.

@@ -93,19 +93,19 @@ QString PDFScreenState::describe(QPdfDocument::Error error)
     case QPdfDocument::Error::None:
         return {};
     case QPdfDocument::Error::FileNotFound:
-        return QStringLiteral("file not found");
+        return tr("file not found");
     case QPdfDocument::Error::InvalidFileFormat:
-        return QStringLiteral("invalid file format");
+        return tr("invalid file format");
     case QPdfDocument::Error::IncorrectPassword:
-        return QStringLiteral("incorrect password");
+        return tr("incorrect password");
     case QPdfDocument::Error::UnsupportedSecurityScheme:
-        return QStringLiteral("unsupported security scheme");
+        return tr("unsupported security scheme");
     case QPdfDocument::Error::DataNotYetAvailable:
-        return QStringLiteral("data not yet available");
+        return tr("data not yet available");
     case QPdfDocument::Error::Unknown:
         break;
     }
-    return QStringLiteral("unknown error");
+    return tr("unknown error");
 }
 
 void PDFScreenState::update()

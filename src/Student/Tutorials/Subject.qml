@@ -84,7 +84,7 @@ Page {
                 objectName: "availableHeading"
                 visible: !subject.videoLoaded
                 Layout.margins: 16
-                text: "Available Tutorials"
+                text: qsTr("Available Tutorials")
                 font.family: "Lato"
                 font.pixelSize: 20
                 font.bold: true
@@ -119,7 +119,7 @@ Page {
                     Layout.preferredHeight: page.windowHeight * 0.05
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Button
-                    Accessible.name: "Start your Exam"
+                    Accessible.name: qsTr("Start your Exam")
                     Keys.onReturnPressed: subject.startExam()
                     Keys.onEnterPressed: subject.startExam()
                     onClicked: subject.startExam()
@@ -139,7 +139,7 @@ Page {
                             color: "white"
                         }
                         Label {
-                            text: "Start your Exam"
+                            text: qsTr("Start your Exam")
                             font.capitalization: Font.AllUppercase
                             font.bold: true
                             color: "white"
@@ -175,7 +175,7 @@ Page {
                         size: 48
                     }
                     Label {
-                        text: "Error: " + subject.tutorials.error
+                        text: qsTr("Error: ") + subject.tutorials.error
                         textFormat: Text.PlainText
                         color: "#757575"
                         horizontalAlignment: Text.AlignHCenter
@@ -194,7 +194,7 @@ Page {
                         size: 48
                     }
                     Label {
-                        text: "No tutorials available yet"
+                        text: qsTr("No tutorials available yet")
                         color: "#757575"
                     }
                 }

@@ -242,10 +242,9 @@ FormFields SubjectState::currentEventFields() const
 void SubjectState::startExam()
 {
     if (!examBarVisible()) {
-        emit noticeRequested(QStringLiteral("Exam Not Available"),
-            QStringLiteral(
-                "An exam is not available for this tutorial. Please continue watching the tutorial "
-                "or explore other available content."));
+        emit noticeRequested(tr("Exam Not Available"),
+            tr("An exam is not available for this tutorial. Please continue watching the tutorial or explore "
+               "other available content."));
         return;
     }
     Analytics::send(QStringLiteral("START_EXAM"), currentEventFields());
@@ -385,7 +384,7 @@ QCoro::Task<void> SubjectState::openDocumentFile(QString url, bool guide)
             QStringLiteral("File size: ") + QString::number(file.size()) + QStringLiteral(" bytes"));
         if (!self || !self->m_shown) {
             // The student has moved on: the viewer would cover another screen.
-            RestClient::success(texts.title + QStringLiteral(" saved: ") + path);
+            RestClient::success(tr("%1 saved: %2").arg(texts.title, path));
             co_return;
         }
         Console::line(QStringLiteral("viewPDF called with URL: ") + path);
@@ -395,7 +394,7 @@ QCoro::Task<void> SubjectState::openDocumentFile(QString url, bool guide)
         failure = QString::fromUtf8(error.what());
     }
     Console::line(texts.failure + failure);
-    RestClient::error(QStringLiteral("Error loading document: ") + failure);
+    RestClient::error(tr("Error loading document: %1").arg(failure));
 }
 
 void SubjectState::toggleFullScreen()

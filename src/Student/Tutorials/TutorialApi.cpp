@@ -14,8 +14,10 @@ QCoro::Task<ApiResult<TutorialList>> tutorials(qint64 subjectId)
     const QString endpoint = QStringLiteral("/student/tutorials/") + QString::number(subjectId);
     const QVariant answer = co_await client.authGet(endpoint);
     // A refusal is an answer of its own: the screen shows its data as the notice.
-    const AnswerRule<TutorialList> rule { QStringLiteral("No answer from the server"),
-        QStringLiteral("The server's answer could not be read"), [](const Envelope &envelope) {
+    const AnswerRule<TutorialList> rule { QCoreApplication::translate(
+                                              "TutorialApi", "No answer from the server"),
+        QCoreApplication::translate("TutorialApi", "The server's answer could not be read"),
+        [](const Envelope &envelope) {
             TutorialList refused;
             refused.refused = true;
             refused.refusal = JsonText::of(envelope.data);
@@ -24,7 +26,8 @@ QCoro::Task<ApiResult<TutorialList>> tutorials(qint64 subjectId)
     co_return readAnswer(answer, rule, [](const Envelope &envelope) {
         const auto records = envelope.dataList();
         if (!records)
-            return Result::failure(QStringLiteral("The server's answer holds no list of tutorials"));
+            return Result::failure(
+                QCoreApplication::translate("TutorialApi", "The server's answer holds no list of tutorials"));
         TutorialList list;
         for (const QVariant &record : *records) {
             if (record.typeId() == QMetaType::QVariantMap)

@@ -35,7 +35,7 @@ FocusScope {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: title
-    Accessible.description: (current ? (showsPause ? "Current tutorial, playing. " : "Current tutorial, paused. ") : "") + (cached ? "Saved offline." : "")
+    Accessible.description: (current ? (showsPause ? qsTr("Current tutorial, playing. ") : qsTr("Current tutorial, paused. ")) : "") + (cached ? qsTr("Saved offline.") : "")
     Keys.onReturnPressed: card.tapped()
     Keys.onEnterPressed: card.tapped()
     Keys.onSpacePressed: card.tapped()
@@ -131,7 +131,7 @@ FocusScope {
                     Text {
                         id: nowText
                         anchors.centerIn: parent
-                        text: "NOW"
+                        text: qsTr("NOW")
                         color: "white"
                         font.pixelSize: 9
                         font.bold: true

@@ -8,6 +8,8 @@
 #include "Library/RestClient.h"
 #include "Student/Tutorials/TutorialListModel.h"
 
+#include <QCoreApplication>
+
 namespace TutorialVideoCopies {
 
 namespace {
@@ -20,12 +22,15 @@ QCoro::Task<void> saveInBackground(QString url, QString title)
         Console::line(QStringLiteral("Offline save failed: ") + error.message());
         // A save the student cancelled needs no word.
         if (error.reason() == SaveError::DiskFull)
-            RestClient::error(QStringLiteral("Not enough disk space to save this video."));
+            RestClient::error(QCoreApplication::translate(
+                "TutorialVideoCopies", "Not enough disk space to save this video."));
         else if (error.reason() == SaveError::Failed)
-            RestClient::error(QStringLiteral("The video could not be saved offline. Please try again."));
+            RestClient::error(QCoreApplication::translate(
+                "TutorialVideoCopies", "The video could not be saved offline. Please try again."));
         co_return;
     }
-    RestClient::success(QStringLiteral("Video saved is now available offline"));
+    RestClient::success(
+        QCoreApplication::translate("TutorialVideoCopies", "Video saved is now available offline"));
 }
 
 } // namespace
@@ -55,11 +60,12 @@ QSet<QString> savedAmong(const QVariantList &records)
 void save(const QString &url, const QString &title)
 {
     if (!OfflineMedia::stream(url).isValid()) {
-        RestClient::error(QStringLiteral("This video cannot be saved offline."));
+        RestClient::error(
+            QCoreApplication::translate("TutorialVideoCopies", "This video cannot be saved offline."));
         return;
     }
-    RestClient::success(
-        QStringLiteral("We are saving your video offline, We will notify you when complete."));
+    RestClient::success(QCoreApplication::translate(
+        "TutorialVideoCopies", "We are saving your video offline, We will notify you when complete."));
     detach(saveInBackground(url, title), QStringLiteral("Offline save"));
 }
 
@@ -71,9 +77,10 @@ void remove(const QString &url)
         removed = OfflineMedia::remove(url);
     }
     if (removed)
-        RestClient::error(QStringLiteral("Video Deleted offline"));
+        RestClient::error(QCoreApplication::translate("TutorialVideoCopies", "Video Deleted offline"));
     else
-        RestClient::error(QStringLiteral("The offline video could not be deleted. Please try again."));
+        RestClient::error(QCoreApplication::translate(
+            "TutorialVideoCopies", "The offline video could not be deleted. Please try again."));
 }
 
 } // namespace TutorialVideoCopies

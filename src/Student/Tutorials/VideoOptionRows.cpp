@@ -1,5 +1,6 @@
 #include "VideoOptionRows.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 #include <QtMath>
 
@@ -16,16 +17,18 @@ QVariantMap row(const QString &action, const QString &title, const QString &subt
 QVariantMap offlineRow(const Situation &situation)
 {
     if (situation.saved)
-        return row(QStringLiteral("delete"), QStringLiteral("Delete offline video"),
-            QStringLiteral("Remove this video from device storage"));
+        return row(QStringLiteral("delete"),
+            QCoreApplication::translate("VideoOptionRows", "Delete offline video"),
+            QCoreApplication::translate("VideoOptionRows", "Remove this video from device storage"));
     if (situation.saving)
-        return row(QStringLiteral("cancel"), QStringLiteral("Cancel saving"),
-            situation.progress < 0
-                ? QStringLiteral("Saving offline…")
-                : QStringLiteral("Saving offline… %1%").arg(qRound(situation.progress * 100)));
-    return row(QStringLiteral("save"), QStringLiteral("Save Offline"),
-        situation.saveFailed ? QStringLiteral("Saving failed. Tap to try again.")
-                             : QStringLiteral("Download for offline viewing"));
+        return row(QStringLiteral("cancel"), QCoreApplication::translate("VideoOptionRows", "Cancel saving"),
+            situation.progress < 0 ? QCoreApplication::translate("VideoOptionRows", "Saving offline…")
+                                   : QCoreApplication::translate("VideoOptionRows", "Saving offline… %1%")
+                                         .arg(qRound(situation.progress * 100)));
+    return row(QStringLiteral("save"), QCoreApplication::translate("VideoOptionRows", "Save Offline"),
+        situation.saveFailed
+            ? QCoreApplication::translate("VideoOptionRows", "Saving failed. Tap to try again.")
+            : QCoreApplication::translate("VideoOptionRows", "Download for offline viewing"));
 }
 
 } // namespace
@@ -33,13 +36,13 @@ QVariantMap offlineRow(const Situation &situation)
 QVariantList rows(const Situation &situation)
 {
     QVariantList list { offlineRow(situation),
-        row(QStringLiteral("aid"), QStringLiteral("Video AID"),
-            QStringLiteral("View supplementary material")) };
+        row(QStringLiteral("aid"), QCoreApplication::translate("VideoOptionRows", "Video AID"),
+            QCoreApplication::translate("VideoOptionRows", "View supplementary material")) };
     if (situation.exam) {
-        list << row(QStringLiteral("guide"), QStringLiteral("Resource Guide"),
-            QStringLiteral("Access learning resources"));
-        list << row(QStringLiteral("history"), QStringLiteral("Exam History"),
-            QStringLiteral("View your past exam results"));
+        list << row(QStringLiteral("guide"), QCoreApplication::translate("VideoOptionRows", "Resource Guide"),
+            QCoreApplication::translate("VideoOptionRows", "Access learning resources"));
+        list << row(QStringLiteral("history"), QCoreApplication::translate("VideoOptionRows", "Exam History"),
+            QCoreApplication::translate("VideoOptionRows", "View your past exam results"));
     }
     return list;
 }

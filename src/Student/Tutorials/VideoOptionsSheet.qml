@@ -74,7 +74,7 @@ BottomSheet {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
-                    text: "Video Options"
+                    text: qsTr("Video Options")
                     font.pixelSize: 18
                     font.bold: true
                 }

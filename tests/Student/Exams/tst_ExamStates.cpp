@@ -5,6 +5,7 @@
 #include "Library/JsonText.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
+#include "Service/SchoolAnswer.h"
 #include "Student/Exams/ExamApi.h"
 #include "Student/Exams/ExamCompleteState.h"
 #include "Student/Exams/StartYourExamState.h"
@@ -149,14 +150,14 @@ private slots:
         QTest::newRow("refused without message")
             << ScriptedResponse::json(R"({"status":"error"})") << "ERROR: null";
         QTest::newRow("server error")
-            << ScriptedResponse::html("<html>oops</html>", 500) << "ERROR: " + ExamApi::unreachableText();
+            << ScriptedResponse::html("<html>oops</html>", 500) << "ERROR: " + SchoolTexts::unreachable();
         QTest::newRow("connection dropped")
             << ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders)
-            << "ERROR: " + ExamApi::unreachableText();
+            << "ERROR: " + SchoolTexts::unreachable();
         QTest::newRow("not an envelope")
-            << ScriptedResponse::json("[1,2]") << "ERROR: " + ExamApi::malformedText();
+            << ScriptedResponse::json("[1,2]") << "ERROR: " + SchoolTexts::malformed();
         QTest::newRow("data not an object") << ScriptedResponse::json(R"({"status":"success","data":"soon"})")
-                                            << "ERROR: " + ExamApi::malformedText();
+                                            << "ERROR: " + SchoolTexts::malformed();
     }
 
     void createFailuresLeaveTheScreenAsItWas()
@@ -354,9 +355,9 @@ private slots:
             R"({"status":"error","message":"Exam not found."})")
                                  << "ERROR: Exam not found.";
         QTest::newRow("server error")
-            << ScriptedResponse::html("<html>oops</html>", 502) << "ERROR: " + ExamApi::unreachableText();
+            << ScriptedResponse::html("<html>oops</html>", 502) << "ERROR: " + SchoolTexts::unreachable();
         QTest::newRow("connection dropped") << ScriptedResponse::dropped(ScriptedResponse::Drop::MidBody)
-                                            << "ERROR: " + ExamApi::unreachableText();
+                                            << "ERROR: " + SchoolTexts::unreachable();
     }
 
     void aFailedFinishKeepsTheAnswers()

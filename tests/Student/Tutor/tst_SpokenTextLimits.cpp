@@ -71,7 +71,7 @@ private slots:
     {
         const QString answer = QStringLiteral("One more word. ").repeated(10000);
         const QString spoken = SpokenText::of(answer);
-        QVERIFY(spoken.endsWith(QStringLiteral(". ") + TutorMarkdown::shortenedNote));
+        QVERIFY(spoken.endsWith(QStringLiteral(". ") + TutorMarkdown::shortenedNote()));
         QVERIFY(spoken.size() < TutorMarkdown::maxAnswerLength + 100);
         QCOMPARE(SpokenText::of(answer.left(990)), answer.left(990).trimmed());
     }

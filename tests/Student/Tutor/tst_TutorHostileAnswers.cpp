@@ -99,8 +99,8 @@ private slots:
         QVERIFY(!html.isEmpty());
         const bool cut = messages->data(messages->index(0), TutorMessageModel::TextRole).toString().size()
             > TutorMarkdown::maxAnswerLength;
-        QCOMPARE(html.contains(TutorMarkdown::shortenedNote), cut);
-        QCOMPARE(spoken.first().text.endsWith(TutorMarkdown::shortenedNote), cut);
+        QCOMPARE(html.contains(TutorMarkdown::shortenedNote()), cut);
+        QCOMPARE(spoken.first().text.endsWith(TutorMarkdown::shortenedNote()), cut);
         QVERIFY(spoken.first().text.size() <= 2 * TutorMarkdown::maxAnswerLength);
 
         server.respond(chatPath, ScriptedResponse::json(completion("The next answer is $x = 2$.")));
