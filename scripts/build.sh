@@ -6,6 +6,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 # Paths under the checkout count as relative, so clones and worktrees share cached objects.
 export CCACHE_BASEDIR="$here"
+# The precompiled headers' time stamps and defines do not decide what a file compiles to.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 # Warnings are errors on CI (CI=true, as CI services and .ci/run set it).
 werror=OFF
 if [ "${CI:-}" = true ]; then werror=ON; fi
