@@ -13,3 +13,19 @@ set(KESTRUNE_PCH_HEADERS
 # What the tests parse besides: the test framework and the QML engine they drive screens with.
 set(KESTRUNE_TEST_PCH_HEADERS ${KESTRUNE_PCH_HEADERS}
   <QtTest/QtTest> <QtTest/QSignalSpy> <QtQml/QQmlApplicationEngine> <QtQuick/QQuickWindow>)
+
+# Clang writes the headers' time stamps into its precompiled form and refuses one that
+# ccache brought back from an earlier build; without the stamps it takes it.
+set(_pch_clang_options "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+
+# The target precompiles these headers and parses them from there.
+function(kestrune_precompile target)
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+  target_compile_options(${target} PRIVATE ${_pch_clang_options})
+endfunction()
+
+# The target uses the precompiled headers of `owner`, built with the same flags.
+function(kestrune_reuse_precompiled target owner)
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+  target_compile_options(${target} PRIVATE ${_pch_clang_options})
+endfunction()
