@@ -10,7 +10,7 @@ set(KESTRUNE_PCH_HEADERS
   <QtNetwork/QNetworkAccessManager> <QtNetwork/QNetworkReply>
   <QtQml/QQmlEngine> <QtQuick/QQuickItem> <QCoroTask>)
 
-# What the tests parse besides: the test framework and the QML engine they drive screens with.
+# What a test parses besides: the test framework and the QML engine it drives screens with.
 set(KESTRUNE_TEST_PCH_HEADERS ${KESTRUNE_PCH_HEADERS}
   <QtTest/QtTest> <QtTest/QSignalSpy> <QtQml/QQmlApplicationEngine> <QtQuick/QQuickWindow>)
 
@@ -24,8 +24,16 @@ function(kestrune_precompile target)
   target_compile_options(${target} PRIVATE ${_pch_clang_options})
 endfunction()
 
-# The target uses the precompiled headers of `owner`, built with the same flags.
-function(kestrune_reuse_precompiled target owner)
-  target_precompile_headers(${target} REUSE_FROM ${owner})
-  target_compile_options(${target} PRIVATE ${_pch_clang_options})
+# A test target precompiles the test headers, or reuses those of an earlier test in its
+# folder. Not across folders: QtTest defines QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR
+# per folder, and compilers refuse a precompiled header made under other macro values.
+function(kestrune_precompile_test target)
+  get_directory_property(_owner KESTRUNE_TEST_PCH_OWNER)
+  if(_owner)
+    target_precompile_headers(${target} REUSE_FROM ${_owner})
+    target_compile_options(${target} PRIVATE ${_pch_clang_options})
+  else()
+    kestrune_precompile(${target} ${KESTRUNE_TEST_PCH_HEADERS})
+    set_directory_properties(PROPERTIES KESTRUNE_TEST_PCH_OWNER ${target})
+  endif()
 endfunction()
