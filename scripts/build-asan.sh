@@ -9,8 +9,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
-# Paths under the checkout count as relative, so clones and worktrees share cached objects.
-export CCACHE_BASEDIR="$here"
+# Paths under the checkout count as relative, and the build folder's path is left out of
+# the hash (it is only in the debug information), so clones and worktrees share cached objects.
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=true
+# The precompiled headers' time stamps and defines do not decide what a file compiles to.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 # A build folder made by another compiler is made again.
 if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-asan/CMakeCache.txt; then
   rm -rf build-asan
