@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(result.toMap().value("data").toMap().value("name").toString(), QStringLiteral("Ada"));
         QCOMPARE(m_rig->console.startingWith("Internet connectivity test failed: ").value(0),
             QStringLiteral("Internet connectivity test failed: no answer within 0.4 seconds"));
-        QVERIFY(m_rig->console.has("Response cached successfully for /student/my-profile"));
+        QTRY_VERIFY(m_rig->console.has("Response cached successfully for /student/my-profile"));
         QCOMPARE(m_rig->requestsTo("/student/my-profile").size(), 1);
     }
 
@@ -202,7 +202,8 @@ private slots:
 
         const QVariant live = awaitTask(m_rig->client().authGet("/student/subject-list"));
         QCOMPARE(live, json(body));
-        QCOMPARE(
+        // Written on the file cache's own thread: the line comes once the write is done.
+        QTRY_COMPARE(
             m_rig->console.lines(), QStringList { "Response cached successfully for /student/subject-list" });
 
         m_rig->connectivity.types = { ConnectionType::None };
@@ -213,6 +214,22 @@ private slots:
         QVERIFY(m_rig->console.lines().isEmpty());
         QCOMPARE(m_rig->requestsTo("/student/subject-list").size(), 1);
         QCOMPARE(m_rig->server.requestsTo("/probe").size(), 1);
+    }
+
+    // The live answer is filed on the file cache's own thread; an offline read that comes
+    // straight after it still finds it, and only for the account it was read for.
+    void offlineReadStraightAfterTheLiveOneFindsIt()
+    {
+        serve("/student/my-profile", R"({"status":"success","data":{"name":"Ada"}})");
+        const QVariant live = awaitTask(m_rig->client().authGet("/student/my-profile"));
+        m_rig->connectivity.types = { ConnectionType::None };
+        QCOMPARE(awaitTask(m_rig->client().authGet("/student/my-profile")), live);
+
+        awaitTask(RestClient::logout());
+        awaitTask(RestClient::storeUser("bea@example.org", "42", "tok-bea-91", "student"));
+        QVERIFY(!awaitTask(m_rig->client().authGet("/student/my-profile")).isValid());
+        awaitTask(RestClient::storeUser("ada@example.org", "41", token, "student"));
+        QCOMPARE(awaitTask(m_rig->client().authGet("/student/my-profile")), live);
     }
 
     void bluetoothOnlyReadsTheCacheWithoutProbing_data()
