@@ -63,6 +63,8 @@ Page {
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
+            // Decoded at the size shown: a cover photo from the server may be huge.
+            sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
             Accessible.ignored: true
         }
     }
