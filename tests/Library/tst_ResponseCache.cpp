@@ -8,6 +8,7 @@
 #include "Library/ResponseCache.h"
 #include "Library/RestClient.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -244,7 +245,7 @@ private slots:
         QFETCH(bool, cached);
         serve("/student/subject-list", R"({"status":"success","data":[]})");
         if (cached)
-            awaitTask(m_rig->client().authGet("/student/subject-list"));
+            readAndStore("/student/subject-list");
         m_rig->server.clearRequests();
         m_rig->console.clear();
         m_rig->connectivity.types = { ConnectionType::Bluetooth };
@@ -290,7 +291,7 @@ private slots:
         QFETCH(QString, line);
         const QByteArray good = R"({"status":"success","data":[{"average":71.5}]})";
         serve("/student/exam/average-scores", good);
-        QCOMPARE(awaitTask(m_rig->client().authGet("/student/exam/average-scores")), json(good));
+        QCOMPARE(readAndStore("/student/exam/average-scores"), json(good));
         serve("/student/exam/average-scores", body);
         m_rig->console.clear();
 
@@ -317,7 +318,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, line);
         serve("/student/tutorials/3", "[1]");
-        awaitTask(m_rig->client().authGet("/student/tutorials/3"));
+        readAndStore("/student/tutorials/3");
         m_answers["/crm/api/student/tutorials/3"]
             = ScriptedResponse::html(status == 204 ? "" : "<h1>Oops</h1>", status);
         m_rig->console.clear();
@@ -348,7 +349,7 @@ private slots:
         const QByteArray good = R"({"status":"success","data":[{"id":1},{"id":2},{"id":3}]})";
         serve("/parent/subscriptions", good);
         if (cached)
-            awaitTask(m_rig->client().authGet("/parent/subscriptions"));
+            readAndStore("/parent/subscriptions");
         ScriptedResponse broken = ScriptedResponse::json(good);
         broken.drop = ScriptedResponse::Drop(drop);
         m_answers["/crm/api/parent/subscriptions"] = broken;
@@ -497,6 +498,16 @@ private slots:
     }
 
 private:
+    // A live read whose answer is filed, its console line printed, before the test goes on:
+    // the file cache writes on a thread of its own.
+    QVariant readAndStore(const QString &endpoint)
+    {
+        const QVariant value = awaitTask(m_rig->client().authGet(endpoint));
+        FileCache::instance().waitForWrites();
+        QCoreApplication::sendPostedEvents();
+        return value;
+    }
+
     void serve(const QString &endpoint, const QByteArray &body)
     {
         m_answers[ApiTestRig::path(endpoint)] = ScriptedResponse::json(body);
