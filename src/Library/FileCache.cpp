@@ -336,7 +336,7 @@ QFuture<void> FileCache::putInBackground(
 
 void FileCache::waitForWrites()
 {
-    m_writer->run([](FileCacheIndex &) { });
+    m_writer->run([](FileCacheIndex &) {});
 }
 
 void FileCache::remove(const QString &key)

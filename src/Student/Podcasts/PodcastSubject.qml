@@ -64,7 +64,8 @@ Page {
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             // Decoded at the size shown: a cover photo from the server may be huge.
-            sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+            sourceSize.width: Math.round(width * Screen.devicePixelRatio)
+            sourceSize.height: Math.round(height * Screen.devicePixelRatio)
             Accessible.ignored: true
         }
     }
