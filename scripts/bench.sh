@@ -19,8 +19,10 @@ for bench in build/bench/*/bench_*; do
   echo "== $(basename "$bench")"
   "$bench"
 done
-# The idle benchmark drives the real app on a display and session bus of its own.
-if [ $# -eq 0 ] || [[ "bench_idle" == *"$1"* ]]; then
-  echo "== bench_idle"
-  cmake --build build --target bench_idle
-fi
+# The idle and memory benchmarks drive the real app on a display and session bus of their own.
+for driven in bench_idle bench_memory; do
+  if [ $# -eq 0 ] || [[ "$driven" == *"$1"* ]]; then
+    echo "== $driven"
+    cmake --build build --target "$driven"
+  fi
+done

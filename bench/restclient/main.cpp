@@ -2,7 +2,8 @@
 // in-process server: the full authGet (token read, connectivity query, probe GET, live
 // GET, cache write, JSON decode), its live path alone (no probe), the GET through the
 // client alone, the cache write alone, and a bare QNetworkAccessManager GET as the
-// baseline. Prints median times per request and ratios.
+// baseline. Prints median times per request and ratios; the goal is authGet with probe
+// within 2x its floor, a bare probe GET followed by a bare GET of the endpoint.
 #include "AwaitTask.h"
 #include "FakeConnectivity.h"
 #include "TestHome.h"
@@ -47,6 +48,12 @@ QCoro::Task<void> bareGet(QUrl url)
     co_await reply;
     reply->readAll();
     reply->deleteLater();
+}
+
+QCoro::Task<void> probeThenGet(QUrl probe, QUrl url)
+{
+    co_await bareGet(probe);
+    co_await bareGet(url);
 }
 
 QCoro::Task<void> liveRequest(RestClient client, QString endpoint)
@@ -109,6 +116,8 @@ int main(int argc, char **argv)
     // Console lines of the client ("Response cached successfully ...") would drown the
     // figures; they go to stdout, so the figures go to stderr.
     const double bare = medianMicros([&] { return bareGet(url); });
+    const QUrl probe(server.url("/probe"));
+    const double floor = medianMicros([&] { return probeThenGet(probe, url); });
     const double request = medianMicros([&] { return liveRequest(client, endpoint); });
     const QByteArray body = subjectList();
     const double store = medianMicros([&] { return client.cacheResponse(endpoint, body); });
@@ -121,6 +130,8 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "cacheResponse alone              %8.1f us/call     %.2fx\n", store, store / bare);
     std::fprintf(stderr, "authGet live path, no probe      %8.1f us/request  %.2fx\n", live, live / bare);
     std::fprintf(stderr, "authGet with probe               %8.1f us/request  %.2fx\n", full, full / bare);
+    std::fprintf(stderr, "floor: bare probe GET + bare GET %8.1f us/request  %.2fx\n", floor, floor / bare);
+    std::fprintf(stderr, "authGet with probe / floor       %.2fx (goal <= 2x)\n", full / floor);
     std::fprintf(stderr, "(%d rounds of %d requests, median round; body %lld bytes)\n", rounds, perRound,
         qlonglong(subjectList().size()));
     return 0;

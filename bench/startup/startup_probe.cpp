@@ -9,6 +9,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #ifdef PROBE_APP
@@ -35,12 +36,23 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     const QString shotFile = app.arguments().value(1);
-    QObject::connect(window, &QQuickWindow::frameSwapped, [window, shotFile] {
+    // "--stay": tells of its first frame on standard output and keeps running, so that a
+    // benchmark can look at the window at rest (its memory).
+    const bool stay = shotFile == QLatin1String("--stay");
+    QObject::connect(window, &QQuickWindow::frameSwapped, [window, shotFile, stay] {
 #ifdef PROBE_APP
         // The shell's first frames may come before the sign-in screen is on the stack.
         if (Navigator::instance()->depth() == 0)
             return;
 #endif
+        if (stay) {
+            static bool told = false;
+            if (!told)
+                std::puts("first frame");
+            told = true;
+            std::fflush(stdout);
+            return;
+        }
         if (shotFile.isEmpty())
             std::_Exit(0);
         // frameSwapped comes on the render thread; the picture is taken on the GUI thread.

@@ -3,9 +3,11 @@
 #include "CacheControl.h"
 #include "Console.h"
 #include "FileCacheIndex.h"
+#include "FileCacheWriter.h"
 #include "NetworkAccess.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
@@ -52,6 +54,49 @@ bool syncToDisk(const QString &path)
     return synced;
 }
 
+QString filePath(const QString &folder, const QString &fileName)
+{
+    return folder + QLatin1Char('/') + fileName;
+}
+
+// Writes `data` whole to `path`, or throws and leaves nothing there.
+void writeWhole(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw FileCacheError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+}
+
+// Row first: a file without a row is only a stray, a row without its file is no entry.
+void forgetIn(FileCacheIndex &index, const QString &key, const QString &path)
+{
+    index.remove(key);
+    QFile::remove(path);
+}
+
+// The writer's job that files `entry`, already in `folder`, under `key`, replacing (and
+// deleting the file of) any earlier entry.
+FileCacheWriter::Job indexing(const QString &folder, const QString &key, const FileCacheEntry &entry)
+{
+    return [folder, key, entry](FileCacheIndex &index) {
+        const auto previous = index.find(key);
+        index.store(key, entry);
+        if (previous && previous->fileName != entry.fileName)
+            QFile::remove(filePath(folder, previous->fileName));
+    };
+}
+
+// A running download writes its part all the time, so a part older than `oldest` belongs
+// to a save that stopped: a crash, a cut that was never resumed, a student who gave up.
+void removePartsOlderThan(const QString &partsFolder, const QDateTime &oldest)
+{
+    const QDir parts(partsFolder);
+    for (const QFileInfo &file : parts.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (file.lastModified() < oldest)
+            QFile::remove(file.filePath());
+    }
+}
+
 // Deletes a reply once its signal emission is over: the coroutine that owns it may end
 // inside the reply's own finished() signal.
 struct DeleteLater {
@@ -81,6 +126,7 @@ FileCache::FileCache(const QString &folder, QObject *parent)
     QDir().mkpath(m_folder);
     m_index = std::make_unique<FileCacheIndex>(pathOf(indexName));
     removeStrayFiles();
+    m_writer = std::make_unique<FileCacheWriter>(*m_index);
     // Entries may have aged past their lifetime while the app was closed.
     scheduleCleanUp();
 }
@@ -111,6 +157,13 @@ std::chrono::seconds FileCache::validityFrom(const QByteArray &cacheControl)
 
 QCoro::Task<QString> FileCache::getOrFetch(QString key)
 {
+    if (QFuture<void> pending = m_pendingWrites.value(key); m_pendingWrites.contains(key)) {
+        try {
+            co_await pending;
+        } catch (const FileCacheError &) {
+            // The write reports its own failure; the read goes on with what the index has.
+        }
+    }
     if (const auto entry = existing(key); entry && entry->validUntil > m_clock())
         co_return use(key, *entry);
     const QUrl url(key);
@@ -200,12 +253,12 @@ QSet<QString> FileCache::cachedAmong(const QStringList &keys)
                 forget(entry.key, entry.fileName);
                 continue;
             }
-            m_index->touch(entry.key, m_clock());
             found.insert(entry.key);
         }
     } catch (const FileCacheError &error) {
         Console::line(error.message());
     }
+    touchLater(found.values());
     return found;
 }
 
@@ -279,38 +332,80 @@ QString FileCache::partsFolder() const
 QString FileCache::put(const QString &key, const QByteArray &data, std::chrono::seconds validity)
 {
     const QString fileName = newFileName(key);
-    QSaveFile file(pathOf(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw FileCacheError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    writeWhole(pathOf(fileName), data);
     return record(key, fileName, data.size(), validity);
+}
+
+QFuture<void> FileCache::putInBackground(
+    const QString &key, const QByteArray &data, std::chrono::seconds validity)
+{
+    const QString fileName = newFileName(key);
+    const QString path = pathOf(fileName);
+    const QDateTime now = m_clock();
+    const FileCacheWriter::Job filing
+        = indexing(m_folder, key, { fileName, now, now.addSecs(validity.count()), now, data.size() });
+    const QFuture<void> written = m_writer->enqueue([path, data, filing](FileCacheIndex &index) {
+        writeWhole(path, data);
+        try {
+            filing(index);
+        } catch (const FileCacheError &) {
+            QFile::remove(path);
+            throw;
+        }
+    });
+    m_pendingWrites.removeIf([](const auto &pending) { return pending.value().isFinished(); });
+    m_pendingWrites.insert(key, written);
+    scheduleCleanUp();
+    return written;
+}
+
+void FileCache::waitForWrites()
+{
+    m_writer->run([](FileCacheIndex &) {});
 }
 
 void FileCache::remove(const QString &key)
 {
     try {
-        if (const auto entry = m_index->find(key))
-            forget(key, entry->fileName);
+        m_writer->run([key, folder = m_folder](FileCacheIndex &index) {
+            if (const auto entry = index.find(key))
+                forgetIn(index, key, filePath(folder, entry->fileName));
+        });
     } catch (const FileCacheError &error) {
         Console::line(error.message());
     }
 }
+
+namespace {
+
+// The writer's job of FileCache::cleanUp() as of `now`.
+FileCacheWriter::Job cleaning(const QString &folder, const QString &partsFolder, const QDateTime &now)
+{
+    return [folder, partsFolder, now](FileCacheIndex &index) {
+        removePartsOlderThan(
+            partsFolder, now.addSecs(-std::chrono::seconds(FileCache::unusedPartLifetime).count()));
+        const QDateTime unusedSince = now.addSecs(-std::chrono::seconds(FileCache::unusedLifetime).count());
+        for (const auto &old : index.unusedSince(unusedSince))
+            forgetIn(index, old.key, filePath(folder, old.fileName));
+        for (const auto &extra : index.leastRecentlyUsedBeyond(FileCache::maxEntries))
+            forgetIn(index, extra.key, filePath(folder, extra.fileName));
+    };
+}
+
+} // namespace
 
 void FileCache::cleanUp()
 {
     try {
-        for (const auto &old : m_index->unusedSince(m_clock() - unusedLifetime))
-            forget(old.key, old.fileName);
-        for (const auto &extra : m_index->leastRecentlyUsedBeyond(maxEntries))
-            forget(extra.key, extra.fileName);
+        m_writer->run(cleaning(m_folder, partsFolder(), m_clock()));
     } catch (const FileCacheError &error) {
         Console::line(error.message());
     }
-    removeOldParts();
 }
 
 QString FileCache::pathOf(const QString &fileName) const
 {
-    return m_folder + QLatin1Char('/') + fileName;
+    return filePath(m_folder, fileName);
 }
 
 bool FileCache::isWhole(const QString &fileName, qint64 size) const
@@ -321,6 +416,7 @@ bool FileCache::isWhole(const QString &fileName, qint64 size) const
 
 std::optional<FileCacheEntry> FileCache::existing(const QString &key)
 {
+    waitForWriteOf(key);
     auto entry = m_index->find(key);
     if (entry && !isWhole(entry->fileName, entry->size)) {
         Console::line(
@@ -333,8 +429,30 @@ std::optional<FileCacheEntry> FileCache::existing(const QString &key)
 
 QString FileCache::use(const QString &key, const FileCacheEntry &entry)
 {
-    m_index->touch(key, m_clock());
+    touchLater({ key });
     return pathOf(entry.fileName);
+}
+
+void FileCache::touchLater(const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return;
+    m_writer
+        ->enqueue([keys, now = m_clock()](FileCacheIndex &index) {
+            for (const QString &key : keys)
+                index.touch(key, now);
+        })
+        .onFailed(this, [](const FileCacheError &error) { Console::line(error.message()); });
+}
+
+void FileCache::waitForWriteOf(const QString &key)
+{
+    QFuture<void> pending = m_pendingWrites.take(key);
+    try {
+        pending.waitForFinished();
+    } catch (const FileCacheError &) {
+        // The write reports its own failure; the read goes on with what the index has.
+    }
 }
 
 QString FileCache::record(
@@ -343,10 +461,7 @@ QString FileCache::record(
     const QString path = pathOf(fileName);
     const QDateTime now = m_clock();
     try {
-        const auto previous = m_index->find(key);
-        m_index->store(key, { fileName, now, now.addSecs(validity.count()), now, size });
-        if (previous)
-            QFile::remove(pathOf(previous->fileName));
+        m_writer->run(indexing(m_folder, key, { fileName, now, now.addSecs(validity.count()), now, size }));
     } catch (const FileCacheError &) {
         QFile::remove(path);
         throw;
@@ -357,9 +472,7 @@ QString FileCache::record(
 
 void FileCache::forget(const QString &key, const QString &fileName)
 {
-    // Row first: a file without a row is only a stray, a row without its file is no entry.
-    m_index->remove(key);
-    QFile::remove(pathOf(fileName));
+    m_writer->run([key, path = pathOf(fileName)](FileCacheIndex &index) { forgetIn(index, key, path); });
 }
 
 void FileCache::scheduleCleanUp()
@@ -370,7 +483,8 @@ void FileCache::scheduleCleanUp()
     m_cleanUpScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_cleanUpScheduled = false;
-        cleanUp();
+        m_writer->enqueue(cleaning(m_folder, partsFolder(), m_clock()))
+            .onFailed(this, [](const FileCacheError &error) { Console::line(error.message()); });
     });
 }
 
@@ -389,17 +503,5 @@ void FileCache::removeStrayFiles()
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (!known.contains(name) && !name.startsWith(indexName))
             QFile::remove(folder.filePath(name));
-    }
-}
-
-void FileCache::removeOldParts()
-{
-    // A running download writes its part all the time, so a part this old belongs to a
-    // save that stopped: a crash, a cut that was never resumed, a student who gave up.
-    const QDateTime oldest = m_clock().addSecs(-std::chrono::seconds(unusedPartLifetime).count());
-    const QDir parts(partsFolder());
-    for (const QFileInfo &file : parts.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (file.lastModified() < oldest)
-            QFile::remove(file.filePath());
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QCoroTask>
 #include <QDateTime>
+#include <QFuture>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <stdexcept>
 
 class FileCacheIndex;
+class FileCacheWriter;
 struct FileCacheEntry;
 
 // A download that failed, a file that could not be written or an index that could not be
@@ -30,6 +33,8 @@ public:
 // At most 200 entries: the least recently used beyond that, and entries unused for 30
 // days, are removed by a clean-up that runs at start and after writes, off the caller's
 // path; so are parts of downloads untouched for 7 days.
+// Index writes (and the files of putInBackground) go to a writer thread, in order; reads
+// stay on the caller's thread and wait for a write of their own key still under way.
 // A file is written under a temporary name, flushed to the disk and renamed into place
 // before its index row is committed, so a half-written download never counts; a file
 // whose size is not the one recorded is no entry. An index that cannot be opened is
@@ -99,6 +104,13 @@ public:
     // Stores `data` under `key`, valid for `validity` from now, replacing any entry.
     // Throws FileCacheError when it cannot be written.
     QString put(const QString &key, const QByteArray &data, std::chrono::seconds validity);
+    // The same on the writer thread, so that the caller's thread never waits for the disk.
+    // A read of `key` made before it is done waits for it; the future holds the
+    // FileCacheError of a write that failed.
+    QFuture<void> putInBackground(const QString &key, const QByteArray &data, std::chrono::seconds validity);
+    // Waits until every write asked for so far is done; what follows them (their console
+    // lines) still comes through the event loop.
+    void waitForWrites();
     void remove(const QString &key);
 
     // Validity from a "cache-control" header value: max-age, 7 days when absent,
@@ -118,16 +130,23 @@ private:
     std::optional<FileCacheEntry> existing(const QString &key);
     // The file of `entry`, marked as used now.
     QString use(const QString &key, const FileCacheEntry &entry);
+    // Marks `keys` as used now, on the writer thread: a read need not wait for that.
+    void touchLater(const QStringList &keys);
+    // Waits for the write of `key` that putInBackground started, if one is still under way.
+    void waitForWriteOf(const QString &key);
     // Indexes `fileName`, already in place, under `key`; the file is removed if that fails.
     QString record(const QString &key, const QString &fileName, qint64 size, std::chrono::seconds validity);
     void forget(const QString &key, const QString &fileName);
     void scheduleCleanUp();
     // Files no row names: leftovers of a crash or of an index that was rebuilt.
     void removeStrayFiles();
-    void removeOldParts();
 
     QString m_folder;
+    // Read on the caller's thread; written only through m_writer, which is closed first.
     std::unique_ptr<FileCacheIndex> m_index;
+    std::unique_ptr<FileCacheWriter> m_writer;
+    // Writes of putInBackground by key, until a read of the key has waited for them.
+    QHash<QString, QFuture<void>> m_pendingWrites;
     std::function<QDateTime()> m_clock;
     std::function<void(AdoptStep)> m_adoptObserver;
     bool m_cleanUpScheduled = false;

@@ -57,8 +57,13 @@ QList<FileCacheIndex::KeyedFile> keyedFiles(QSqlQuery query)
 
 } // namespace
 
+FileCacheIndex::FileCacheIndex() : m_connection(uniqueConnectionName())
+{
+}
+
 FileCacheIndex::FileCacheIndex(const QString &databasePath) : m_connection(uniqueConnectionName())
 {
+    m_databasePath = databasePath;
     const QString problem = open(databasePath);
     if (problem.isEmpty())
         return;
@@ -74,7 +79,19 @@ FileCacheIndex::FileCacheIndex(const QString &databasePath) : m_connection(uniqu
     Console::line(QStringLiteral("File cache index %1 cannot be written (%2); keeping it in memory")
                       .arg(databasePath, again));
     close();
+    m_databasePath.clear();
     open(QStringLiteral(":memory:"));
+}
+
+std::unique_ptr<FileCacheIndex> FileCacheIndex::anotherConnection() const
+{
+    if (m_databasePath.isEmpty())
+        return nullptr;
+    std::unique_ptr<FileCacheIndex> other(new FileCacheIndex());
+    other->m_databasePath = m_databasePath;
+    if (!other->open(m_databasePath).isEmpty())
+        return nullptr;
+    return other;
 }
 
 FileCacheIndex::~FileCacheIndex()

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // One row of the file cache's index.
@@ -27,6 +28,12 @@ public:
     FileCacheIndex(const FileCacheIndex &) = delete;
     FileCacheIndex &operator=(const FileCacheIndex &) = delete;
 
+    // Another connection to the same index file, for the thread that calls this (SQLite
+    // connections belong to the thread that opened them); nullptr when there is none to be
+    // had: an index kept in memory is private to its connection. Unlike the constructor it
+    // never rebuilds anything, since the first connection is still using the file.
+    std::unique_ptr<FileCacheIndex> anotherConnection() const;
+
     std::optional<FileCacheEntry> find(const QString &key) const;
     // Adds the entry or replaces the one under `key`.
     void store(const QString &key, const FileCacheEntry &entry);
@@ -45,6 +52,7 @@ public:
     QList<KeyedFile> all() const;
 
 private:
+    FileCacheIndex();
     // Empty on success, else what went wrong.
     QString open(const QString &databaseName);
     // Throws when the file is no database at all.
@@ -52,4 +60,6 @@ private:
     void close();
 
     QString m_connection;
+    // The file the index lives in; empty while it lives in memory.
+    QString m_databasePath;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace JsonText {
 namespace {
@@ -86,155 +87,288 @@ QString of(const QVariant &value)
 
 namespace {
 
-// Reads JSON text that QJsonDocument has already accepted, keeping what QJsonDocument
-// loses: a number written with a fraction or exponent stays a double even when it is
-// integral (25.0), so that its text form is what the server sent.
+// Reads JSON text in one pass, keeping what QJsonDocument loses: a number written with a
+// fraction or exponent stays a double even when it is integral (25.0), so that its text
+// form is what the server sent.
+//
+// Checking, it reads text nobody has vetted and gives up at the first thing it does not
+// know Qt's reader to accept alike: every syntax error, and also text where the two might
+// part ways (raw control characters, a backslash before a non-ASCII byte, numbers such as
+// ".5" or out of range, nesting near Qt's limit). decode() then lets Qt's reader decide
+// and, when it accepts, reads again Trusting, taking such text as Qt does. Answers of the
+// school are plain JSON and are read once.
 class NumberKeepingReader {
 public:
-    explicit NumberKeepingReader(const QByteArray &text) : m_text(text) { }
+    enum class Mode { Checking, Trusting };
 
-    QVariant value()
+    NumberKeepingReader(const QByteArray &text, Mode mode) : m_text(text), m_checking(mode == Mode::Checking)
     {
+    }
+
+    // The one value the text holds; nullopt when the text is not that, or Checking gave up.
+    std::optional<QVariant> document()
+    {
+        QVariant result;
         skipSpace();
-        switch (peek()) {
-        case '{':
-            return object();
-        case '[':
-            return array();
-        case '"':
-            return string();
-        case 't':
-            m_pos += 4;
-            return true;
-        case 'f':
-            m_pos += 5;
-            return false;
-        case 'n':
-            m_pos += 4;
-            return QVariant::fromValue(nullptr);
-        default:
-            return number();
-        }
+        if (!value(result, 0))
+            return std::nullopt;
+        skipSpace();
+        if (m_pos != m_text.size())
+            return std::nullopt;
+        return result;
     }
 
 private:
+    // Qt's reader refuses nesting past 1,024 levels, counting the list decode() wraps the
+    // text in; a checked read stops well short of that.
+    static constexpr int maxCheckedDepth = 1000;
+
     char peek() const { return m_pos < m_text.size() ? m_text.at(m_pos) : '\0'; }
     void skipSpace()
     {
         while (m_pos < m_text.size() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
             ++m_pos;
     }
-
-    QVariant object()
+    // Skips digits; false when there were none.
+    bool skipDigits()
     {
+        const qsizetype start = m_pos;
+        while (peek() >= '0' && peek() <= '9')
+            ++m_pos;
+        return m_pos > start;
+    }
+
+    bool value(QVariant &out, int depth)
+    {
+        switch (peek()) {
+        case '{':
+            return object(out, depth + 1);
+        case '[':
+            return array(out, depth + 1);
+        case '"': {
+            QString text;
+            if (!string(text))
+                return false;
+            out = text;
+            return true;
+        }
+        case 't':
+            return literal("true", true, out);
+        case 'f':
+            return literal("false", false, out);
+        case 'n':
+            return literal("null", QVariant::fromValue(nullptr), out);
+        default:
+            return number(out);
+        }
+    }
+
+    bool literal(QByteArrayView word, const QVariant &meaning, QVariant &out)
+    {
+        if (m_text.size() - m_pos < word.size() || QByteArrayView(m_text).sliced(m_pos, word.size()) != word)
+            return false;
+        m_pos += word.size();
+        out = meaning;
+        return true;
+    }
+
+    bool object(QVariant &out, int depth)
+    {
+        if (m_checking && depth > maxCheckedDepth)
+            return false;
         QVariantMap map;
         ++m_pos; // {
         skipSpace();
-        while (peek() != '}' && m_pos < m_text.size()) {
-            skipSpace();
-            const QString key = string();
-            skipSpace();
-            ++m_pos; // :
-            map.insert(key, value());
-            skipSpace();
-            if (peek() == ',')
+        if (peek() != '}') {
+            while (true) {
+                QString key;
+                if (peek() != '"' || !string(key))
+                    return false;
+                skipSpace();
+                if (peek() != ':')
+                    return false;
                 ++m_pos;
-            skipSpace();
+                skipSpace();
+                QVariant member;
+                if (!value(member, depth))
+                    return false;
+                // A key given twice keeps its last value, as in Qt's reader.
+                map.insert(key, member);
+                skipSpace();
+                if (peek() != ',')
+                    break;
+                ++m_pos;
+                skipSpace();
+            }
         }
-        ++m_pos; // }
-        return map;
+        if (peek() != '}')
+            return false;
+        ++m_pos;
+        out = map;
+        return true;
     }
 
-    QVariant array()
+    bool array(QVariant &out, int depth)
     {
+        if (m_checking && depth > maxCheckedDepth)
+            return false;
         QVariantList list;
         ++m_pos; // [
         skipSpace();
-        while (peek() != ']' && m_pos < m_text.size()) {
-            list << value();
-            skipSpace();
-            if (peek() == ',')
+        if (peek() != ']') {
+            while (true) {
+                QVariant item;
+                if (!value(item, depth))
+                    return false;
+                list << item;
+                skipSpace();
+                if (peek() != ',')
+                    break;
                 ++m_pos;
-            skipSpace();
+                skipSpace();
+            }
         }
-        ++m_pos; // ]
-        return list;
+        if (peek() != ']')
+            return false;
+        ++m_pos;
+        out = list;
+        return true;
     }
 
-    QString string()
+    // The text between two quotes; runs without escapes are decoded as UTF-8 in one go.
+    bool string(QString &out)
     {
         ++m_pos; // opening quote
-        QByteArray plain;
-        QString result;
-        const auto flush = [&] {
-            result += QString::fromUtf8(plain);
-            plain.clear();
+        qsizetype run = m_pos;
+        const auto takeRun = [&] {
+            const QByteArrayView plain = QByteArrayView(m_text).sliced(run, m_pos - run);
+            if (m_checking && !isPlainUtf8(plain))
+                return false;
+            out += QString::fromUtf8(plain);
+            return true;
         };
-        while (m_pos < m_text.size() && peek() != '"') {
-            const char c = m_text.at(m_pos++);
+        while (m_pos < m_text.size()) {
+            const char c = m_text.at(m_pos);
+            if (c == '"') {
+                if (!takeRun())
+                    return false;
+                ++m_pos;
+                return true;
+            }
             if (c != '\\') {
-                plain += c;
+                ++m_pos;
                 continue;
             }
+            if (!takeRun() || ++m_pos >= m_text.size())
+                return false;
             const char escaped = m_text.at(m_pos++);
             switch (escaped) {
             case 'b':
-                plain += '\b';
+                out += u'\b';
                 break;
             case 'f':
-                plain += '\f';
+                out += u'\f';
                 break;
             case 'n':
-                plain += '\n';
+                out += u'\n';
                 break;
             case 'r':
-                plain += '\r';
+                out += u'\r';
                 break;
             case 't':
-                plain += '\t';
+                out += u'\t';
                 break;
             case 'u': {
-                flush();
-                result += QChar(char16_t(m_text.mid(m_pos, 4).toUShort(nullptr, 16)));
-                m_pos += 4;
+                char16_t code = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const int digit = hexValue(peek());
+                    if (digit < 0)
+                        return false;
+                    code = char16_t(code * 16 + digit);
+                    ++m_pos;
+                }
+                out += QChar(code);
                 break;
             }
             default:
                 // " \ / and, as Qt's reader takes them, any other byte: the character of
                 // that code, so that both readers agree on every text they accept.
-                flush();
-                result += QChar(char16_t(uchar(escaped)));
+                if (m_checking && uchar(escaped) >= 0x80)
+                    return false;
+                out += QChar(char16_t(uchar(escaped)));
                 break;
             }
+            run = m_pos;
         }
-        flush();
-        ++m_pos; // closing quote
-        return result;
+        return false; // no closing quote
     }
 
-    QVariant number()
+    static int hexValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    // Valid UTF-8 without control characters.
+    static bool isPlainUtf8(QByteArrayView text)
+    {
+        for (const char c : text) {
+            if (uchar(c) < 0x20)
+                return false;
+        }
+        return text.isValidUtf8();
+    }
+
+    bool number(QVariant &out)
     {
         const qsizetype start = m_pos;
         bool integral = true;
-        while (m_pos < m_text.size()) {
-            const char c = peek();
-            if (c == '.' || c == 'e' || c == 'E')
-                integral = false;
-            else if (!(c == '-' || c == '+' || (c >= '0' && c <= '9')))
-                break;
+        if (peek() == '-')
             ++m_pos;
+        // Checking takes only the plain JSON forms: digits before a point and after it, and
+        // in an exponent.
+        bool plain = true;
+        if (peek() == '0')
+            ++m_pos;
+        else
+            plain = skipDigits();
+        if (peek() == '.') {
+            integral = false;
+            ++m_pos;
+            plain = skipDigits() && plain;
         }
-        const QByteArray token = m_text.mid(start, m_pos - start);
+        if (peek() == 'e' || peek() == 'E') {
+            integral = false;
+            ++m_pos;
+            if (peek() == '-' || peek() == '+')
+                ++m_pos;
+            plain = skipDigits() && plain;
+        }
+        if (m_checking && !plain)
+            return false;
+        const QByteArray token = QByteArray::fromRawData(m_text.constData() + start, m_pos - start);
+        bool ok = false;
         if (integral) {
-            bool ok = false;
             const qlonglong n = token.toLongLong(&ok);
-            if (ok)
-                return n;
+            if (ok) {
+                out = n;
+                return true;
+            }
         }
-        return token.toDouble();
+        const double d = token.toDouble(&ok);
+        if (!ok || (m_checking && !std::isfinite(d)))
+            return false;
+        out = d;
+        return true;
     }
 
     const QByteArray &m_text;
+    const bool m_checking;
     qsizetype m_pos = 0;
 };
 
@@ -242,6 +376,11 @@ private:
 
 bool decode(const QByteArray &text, QVariant &value, QString &error)
 {
+    if (std::optional<QVariant> read
+        = NumberKeepingReader(text, NumberKeepingReader::Mode::Checking).document()) {
+        value = *read;
+        return true;
+    }
     // Qt's reader takes only an object or an array at the top, while a server may answer
     // any JSON value (true, 1, "ok", null). Wrapped in a one-element array, each of them
     // reads; an empty body or two values side by side do not come out as one element.
@@ -259,8 +398,7 @@ bool decode(const QByteArray &text, QVariant &value, QString &error)
                                       : QStringLiteral("more than one JSON value");
         return false;
     }
-    NumberKeepingReader reader(text);
-    value = reader.value();
+    value = NumberKeepingReader(text, NumberKeepingReader::Mode::Trusting).document().value_or(QVariant());
     return true;
 }
 

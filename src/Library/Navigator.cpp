@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "LoaderOverlay.h"
+#include "MemoryTrim.h"
 #include "Routes.h"
 
 #include <QGuiApplication>
@@ -75,6 +76,8 @@ void Navigator::reportStack(const QString &currentScreen, int depth)
         emit currentScreenChanged();
     }
     if (m_depth != depth) {
+        if (depth < m_depth)
+            MemoryTrim::afterScreenClosed(m_window);
         m_depth = depth;
         emit depthChanged();
     }

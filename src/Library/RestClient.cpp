@@ -14,6 +14,7 @@
 #include "ReplyLimit.h"
 #include "ResponseCache.h"
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QHttpMultiPart>
@@ -122,15 +123,18 @@ QCoro::Task<QVariant> postForm(
     co_return decodedOrNull(answer);
 }
 
-// Files an answer in the response cache under `key`; never throws.
-void storeResponse(const QString &key, const QString &endpoint, const QByteArray &body)
+// Files an answer in the response cache under `key` on the cache's writer thread, so the
+// answer reaches the screen without waiting for the disk; an offline read of the same key
+// waits for the write. The console line comes when the write is done. Never fails.
+QFuture<void> storeResponse(const QString &key, const QString &endpoint, const QByteArray &body)
 {
-    try {
-        FileCache::instance().put(key, body, ResponseCache::validity);
-        Console::line(QStringLiteral("Response cached successfully for ") + endpoint);
-    } catch (const std::exception &error) {
-        Console::line(QStringLiteral("Error caching response: ") + messageOf(error));
-    }
+    FileCache &cache = FileCache::instance();
+    return cache.putInBackground(key, body, ResponseCache::validity)
+        .then(&cache,
+            [endpoint] { Console::line(QStringLiteral("Response cached successfully for ") + endpoint); })
+        .onFailed(&cache, [](const std::exception &error) {
+            Console::line(QStringLiteral("Error caching response: ") + messageOf(error));
+        });
 }
 
 enum class CacheUse { Offline, AfterNetworkError };
@@ -295,8 +299,7 @@ QCoro::Task<LiveResponse> RestClient::sendLiveRequest(QString endpoint, QMap<QSt
 
 QCoro::Task<void> RestClient::cacheResponse(QString endpoint, QByteArray body) const
 {
-    storeResponse(ResponseCache::keyFor(m_baseUrl, endpoint), endpoint, body);
-    co_return;
+    co_await storeResponse(ResponseCache::keyFor(m_baseUrl, endpoint), endpoint, body);
 }
 
 QCoro::Task<std::optional<QString>> RestClient::getCachedResponse(QString endpoint) const

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -72,6 +73,9 @@ private slots:
     void validityFrom();
     void putGetAndRemove();
     void rowWithoutFileIsNoEntry();
+    void backgroundWritesAreReadInOrder_data();
+    void backgroundWritesAreReadInOrder();
+    void closingCacheFinishesBackgroundWrites();
     void getOrFetchRefetchesAfterValidity();
     void failedDownloadLeavesNothing_data();
     void failedDownloadLeavesNothing();
@@ -163,6 +167,47 @@ void tst_FileCache::rowWithoutFileIsNoEntry()
     auto cache = makeCache();
     QFile::remove(cache->put(QStringLiteral("https://school.test/gone"), "x", 60s));
     QCOMPARE(cache->getCached(QStringLiteral("https://school.test/gone")), std::nullopt);
+}
+
+void tst_FileCache::backgroundWritesAreReadInOrder_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::newRow("getOrFetch") << QStringLiteral("getOrFetch");
+    QTest::newRow("getValid") << QStringLiteral("getValid");
+    QTest::newRow("getCached") << QStringLiteral("getCached");
+}
+
+// A read made while writes of its key are still on the writer thread sees the last of them.
+void tst_FileCache::backgroundWritesAreReadInOrder()
+{
+    QFETCH(QString, read);
+    auto cache = makeCache();
+    const QString key = QStringLiteral("https://school.test/list");
+    const QFuture<void> first = cache->putInBackground(key, "one", 60s);
+    const QFuture<void> second = cache->putInBackground(key, "two", 60s);
+
+    std::optional<QString> file;
+    if (read == QLatin1String("getOrFetch"))
+        file = wait(cache->getOrFetch(key)).file;
+    else if (read == QLatin1String("getValid"))
+        file = cache->getValid(key);
+    else
+        file = cache->getCached(key);
+
+    QVERIFY(file.has_value());
+    QCOMPARE(contents(*file), QByteArray("two"));
+    QVERIFY(first.isFinished() && second.isFinished());
+    QCOMPARE(storedFiles(), QStringList { QFileInfo(*file).fileName() });
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void tst_FileCache::closingCacheFinishesBackgroundWrites()
+{
+    const QString key = QStringLiteral("https://school.test/profile");
+    makeCache()->putInBackground(key, "kept", 60s);
+    const std::optional<QString> file = makeCache()->getValid(key);
+    QVERIFY(file.has_value());
+    QCOMPARE(contents(*file), QByteArray("kept"));
 }
 
 void tst_FileCache::getOrFetchRefetchesAfterValidity()

@@ -1,6 +1,7 @@
 // The text form of JSON values: what screens show and forms send.
 #include "Library/JsonText.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -106,6 +107,29 @@ private slots:
         QCOMPARE(map.value("s").toString(), QString::fromUtf8("q\"\\/\b\f\n\r\t\u00e9\U0001F600 \u00fc"));
     }
 
+    // Forms of text that Qt's reader takes beyond plain JSON: read as it reads them, with
+    // numbers keeping their form all the same.
+    void oddFormsReadAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("no digit before the point") << QByteArray(".5") << "0.5";
+        QTest::newRow("no digit after the point") << QByteArray("-1.") << "-1.0";
+        QTest::newRow("raw control character") << QByteArray("[25.0, \"a\tb\"]") << "[25.0, a\tb]";
+        QTest::newRow("any letter escaped") << QByteArray("[\"\\q\", 7]") << "[q, 7]";
+    }
+
+    void oddFormsReadAsQtReadsThem()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, form);
+        QVariant value;
+        QString error;
+        QVERIFY2(JsonText::decode(text, value, error), qPrintable(error));
+        QCOMPARE(value, QJsonDocument::fromJson("[" + text + "]").array().at(0).toVariant());
+        QCOMPARE(JsonText::of(value), form);
+    }
+
     void refusesWhatIsNotJson_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -113,6 +137,10 @@ private slots:
         QTest::newRow("empty") << QByteArray("");
         QTest::newRow("two values") << QByteArray("1 2");
         QTest::newRow("html page") << QByteArray("<html></html>");
+        QTest::newRow("trailing comma") << QByteArray("[1,]");
+        QTest::newRow("number out of range") << QByteArray("1e999");
+        QTest::newRow("broken UTF-8") << QByteArray("\"\xff\"");
+        QTest::newRow("short escape") << QByteArray("\"\\u12\"");
     }
 
     void refusesWhatIsNotJson()

@@ -8,6 +8,7 @@
 #include "Library/ResponseCache.h"
 #include "Library/RestClient.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -156,7 +157,7 @@ private slots:
         QCOMPARE(result.toMap().value("data").toMap().value("name").toString(), QStringLiteral("Ada"));
         QCOMPARE(m_rig->console.startingWith("Internet connectivity test failed: ").value(0),
             QStringLiteral("Internet connectivity test failed: no answer within 0.4 seconds"));
-        QVERIFY(m_rig->console.has("Response cached successfully for /student/my-profile"));
+        QTRY_VERIFY(m_rig->console.has("Response cached successfully for /student/my-profile"));
         QCOMPARE(m_rig->requestsTo("/student/my-profile").size(), 1);
     }
 
@@ -202,7 +203,8 @@ private slots:
 
         const QVariant live = awaitTask(m_rig->client().authGet("/student/subject-list"));
         QCOMPARE(live, json(body));
-        QCOMPARE(
+        // Written on the file cache's own thread: the line comes once the write is done.
+        QTRY_COMPARE(
             m_rig->console.lines(), QStringList { "Response cached successfully for /student/subject-list" });
 
         m_rig->connectivity.types = { ConnectionType::None };
@@ -213,6 +215,22 @@ private slots:
         QVERIFY(m_rig->console.lines().isEmpty());
         QCOMPARE(m_rig->requestsTo("/student/subject-list").size(), 1);
         QCOMPARE(m_rig->server.requestsTo("/probe").size(), 1);
+    }
+
+    // The live answer is filed on the file cache's own thread; an offline read that comes
+    // straight after it still finds it, and only for the account it was read for.
+    void offlineReadStraightAfterTheLiveOneFindsIt()
+    {
+        serve("/student/my-profile", R"({"status":"success","data":{"name":"Ada"}})");
+        const QVariant live = awaitTask(m_rig->client().authGet("/student/my-profile"));
+        m_rig->connectivity.types = { ConnectionType::None };
+        QCOMPARE(awaitTask(m_rig->client().authGet("/student/my-profile")), live);
+
+        awaitTask(RestClient::logout());
+        awaitTask(RestClient::storeUser("bea@example.org", "42", "tok-bea-91", "student"));
+        QVERIFY(!awaitTask(m_rig->client().authGet("/student/my-profile")).isValid());
+        awaitTask(RestClient::storeUser("ada@example.org", "41", token, "student"));
+        QCOMPARE(awaitTask(m_rig->client().authGet("/student/my-profile")), live);
     }
 
     void bluetoothOnlyReadsTheCacheWithoutProbing_data()
@@ -227,7 +245,7 @@ private slots:
         QFETCH(bool, cached);
         serve("/student/subject-list", R"({"status":"success","data":[]})");
         if (cached)
-            awaitTask(m_rig->client().authGet("/student/subject-list"));
+            readAndStore("/student/subject-list");
         m_rig->server.clearRequests();
         m_rig->console.clear();
         m_rig->connectivity.types = { ConnectionType::Bluetooth };
@@ -273,7 +291,7 @@ private slots:
         QFETCH(QString, line);
         const QByteArray good = R"({"status":"success","data":[{"average":71.5}]})";
         serve("/student/exam/average-scores", good);
-        QCOMPARE(awaitTask(m_rig->client().authGet("/student/exam/average-scores")), json(good));
+        QCOMPARE(readAndStore("/student/exam/average-scores"), json(good));
         serve("/student/exam/average-scores", body);
         m_rig->console.clear();
 
@@ -300,7 +318,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, line);
         serve("/student/tutorials/3", "[1]");
-        awaitTask(m_rig->client().authGet("/student/tutorials/3"));
+        readAndStore("/student/tutorials/3");
         m_answers["/crm/api/student/tutorials/3"]
             = ScriptedResponse::html(status == 204 ? "" : "<h1>Oops</h1>", status);
         m_rig->console.clear();
@@ -331,7 +349,7 @@ private slots:
         const QByteArray good = R"({"status":"success","data":[{"id":1},{"id":2},{"id":3}]})";
         serve("/parent/subscriptions", good);
         if (cached)
-            awaitTask(m_rig->client().authGet("/parent/subscriptions"));
+            readAndStore("/parent/subscriptions");
         ScriptedResponse broken = ScriptedResponse::json(good);
         broken.drop = ScriptedResponse::Drop(drop);
         m_answers["/crm/api/parent/subscriptions"] = broken;
@@ -480,6 +498,16 @@ private slots:
     }
 
 private:
+    // A live read whose answer is filed, its console line printed, before the test goes on:
+    // the file cache writes on a thread of its own.
+    QVariant readAndStore(const QString &endpoint)
+    {
+        const QVariant value = awaitTask(m_rig->client().authGet(endpoint));
+        FileCache::instance().waitForWrites();
+        QCoreApplication::sendPostedEvents();
+        return value;
+    }
+
     void serve(const QString &endpoint, const QByteArray &body)
     {
         m_answers[ApiTestRig::path(endpoint)] = ScriptedResponse::json(body);

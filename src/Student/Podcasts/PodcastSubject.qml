@@ -63,6 +63,9 @@ Page {
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
+            // Decoded at the size shown: a cover photo from the server may be huge.
+            sourceSize.width: Math.round(width * Screen.devicePixelRatio)
+            sourceSize.height: Math.round(height * Screen.devicePixelRatio)
             Accessible.ignored: true
         }
     }

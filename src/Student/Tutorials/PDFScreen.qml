@@ -126,17 +126,23 @@ Page {
             onWheel: event => pages.zoomBy(event.angleDelta.y > 0 ? 1.1 : 1 / 1.1)
         }
 
-        delegate: Image {
+        // White paper at once; the picture, drawn off the GUI thread at the width shown,
+        // when it is ready. A zoom asks for a new one and shows the paper meanwhile.
+        delegate: Rectangle {
             id: pageItem
             required property int index
             readonly property size points: screen.pageSize(index)
             x: 16
             width: pages.pageWidth
             height: points.width > 0 ? pageItem.width * points.height / points.width : pageItem.width * 1.414
-            asynchronous: true
-            cache: false
-            source: screen.pageImage(index, Math.round(pageItem.width * Screen.devicePixelRatio))
+            color: "white"
             Accessible.ignored: true
+
+            Image {
+                anchors.fill: parent
+                source: screen.pageSource(pageItem.index)
+                sourceSize.width: Math.round(pageItem.width * Screen.devicePixelRatio)
+            }
         }
     }
 }

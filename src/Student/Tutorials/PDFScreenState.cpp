@@ -1,19 +1,46 @@
 #include "PDFScreenState.h"
 
+#include "PdfPageProvider.h"
+
 #include "Library/Console.h"
 
-#include <QFile>
-#include <QImage>
 #include <QPainter>
+#include <QQmlEngine>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 
-PDFScreenState::PDFScreenState(QObject *parent) : QObject(parent)
+namespace {
+
+// The last holder may be a painter thread; the document belongs to this one.
+void deleteOnItsThread(QPdfDocument *document)
 {
-    connect(&m_document, &QPdfDocument::statusChanged, this, &PDFScreenState::update);
+    if (document->thread() == QThread::currentThread())
+        delete document;
+    else
+        document->deleteLater();
+}
+
+} // namespace
+
+PDFScreenState::PDFScreenState(QObject *parent)
+    : QObject(parent), m_document(new QPdfDocument, deleteOnItsThread)
+{
+    m_published = PdfPageProvider::publish(m_document);
+    connect(m_document.get(), &QPdfDocument::statusChanged, this, &PDFScreenState::update);
+}
+
+PDFScreenState::~PDFScreenState()
+{
+    PdfPageProvider::withdraw(m_published);
+}
+
+void PDFScreenState::componentComplete()
+{
+    PdfPageProvider::install(qmlEngine(this));
 }
 
 void PDFScreenState::setPath(const QString &path)
@@ -34,7 +61,7 @@ void PDFScreenState::setPath(const QString &path)
     emit viewChanged();
     // Loaded once the screen is drawn, so its loading view shows first.
     QTimer::singleShot(0, this, [this] {
-        m_document.load(m_path);
+        m_document->load(m_path);
         update();
     });
 }
@@ -48,7 +75,7 @@ QSizeF PDFScreenState::pageSize(int page) const
 {
     if (page < 0 || page >= pageCount())
         return {};
-    return m_document.pagePointSize(page);
+    return m_document->pagePointSize(page);
 }
 
 QSize PDFScreenState::pictureSize(const QSizeF &points, int width)
@@ -68,23 +95,28 @@ QSize PDFScreenState::pictureSize(const QSizeF &points, int width)
     return { std::clamp(qRound(wide), 1, maxPictureWidth), std::clamp(qRound(high), 1, maxPictureSide) };
 }
 
-QUrl PDFScreenState::pageImage(int page, int width)
+QUrl PDFScreenState::pageSource(int page) const
 {
-    const QSize pixels = pictureSize(pageSize(page), width);
-    if (pixels.isEmpty() || !m_pictures.isValid())
+    if (page < 0 || page >= pageCount())
         return {};
-    const QString path = m_pictures.filePath(
-        QStringLiteral("page-%1-%2x%3.png").arg(page).arg(pixels.width()).arg(pixels.height()));
-    if (!QFile::exists(path)) {
-        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::white);
-        QPainter painter(&picture);
-        painter.drawImage(0, 0, m_document.render(page, pixels));
-        painter.end();
-        if (!picture.save(path))
-            return {};
-    }
-    return QUrl::fromLocalFile(path);
+    return QUrl(
+        QStringLiteral("image://%1/%2/%3").arg(QLatin1String(PdfPageProvider::id), m_published).arg(page));
+}
+
+QImage PDFScreenState::picture(QPdfDocument &document, int page, int width)
+{
+    if (page < 0 || page >= document.pageCount())
+        return {};
+    const QSize pixels = pictureSize(document.pagePointSize(page), width);
+    if (pixels.isEmpty())
+        return {};
+    // Pages are drawn on a transparent ground; a page is white paper.
+    QImage picture(pixels, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, document.render(page, pixels));
+    painter.end();
+    return picture;
 }
 
 QString PDFScreenState::describe(QPdfDocument::Error error)
@@ -113,13 +145,13 @@ void PDFScreenState::update()
     if (m_path.isEmpty())
         return;
     View view = Loading;
-    switch (m_document.status()) {
+    switch (m_document->status()) {
     case QPdfDocument::Status::Ready:
         view = Ready;
         break;
     case QPdfDocument::Status::Error:
         view = Failed;
-        m_failure = describe(m_document.error());
+        m_failure = describe(m_document->error());
         Console::line(QStringLiteral("PDF failed to load: ") + m_failure);
         break;
     default:

@@ -1,15 +1,19 @@
 #pragma once
+#include <QImage>
 #include <QObject>
 #include <QPdfDocument>
+#include <QQmlParserStatus>
 #include <QString>
-#include <QTemporaryDir>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 // The document viewer's state: which of its views shows (no file, loading, failed,
 // the pages) and the failure's text, from a QPdfDocument opened on the path.
-class PDFScreenState : public QObject {
+class PDFScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
     Q_PROPERTY(View view READ view NOTIFY viewChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY viewChanged)
@@ -20,6 +24,11 @@ public:
     Q_ENUM(View)
 
     explicit PDFScreenState(QObject *parent = nullptr);
+    ~PDFScreenState() override;
+
+    void classBegin() override { }
+    // Gives the engine the page pictures' provider.
+    void componentComplete() override;
 
     QString path() const { return m_path; }
     // Prints the opening lines and starts loading; an empty path opens nothing.
@@ -27,12 +36,15 @@ public:
     View view() const { return m_view; }
     QString failure() const { return m_failure; }
     QUrl fileUrl() const;
-    int pageCount() const { return m_view == Ready ? m_document.pageCount() : 0; }
+    int pageCount() const { return m_view == Ready ? m_document->pageCount() : 0; }
     // A page's size in points (1/72 inch); empty for a page that does not exist.
     Q_INVOKABLE QSizeF pageSize(int page) const;
-    // A picture of `page` rendered `width` pixels wide, as a file URL for an Image; empty
-    // when the page does not exist. Pictures are kept for the life of the screen.
-    Q_INVOKABLE QUrl pageImage(int page, int width);
+    // Where an Image finds the picture of `page` (drawn off this thread at the Image's
+    // sourceSize); empty when the page does not exist.
+    Q_INVOKABLE QUrl pageSource(int page) const;
+    // `page` drawn `width` pixels wide on white, within the budget below; a null image for
+    // a page that does not exist. Safe on any thread.
+    static QImage picture(QPdfDocument &document, int page, int width);
 
     // The widest picture of a page, its most pixels (an A4 page 4,000 pixels wide fits) and
     // its longest side: a page of absurd size or shape is drawn smaller (the view stretches
@@ -57,6 +69,7 @@ private:
     QString m_path;
     View m_view = NoFile;
     QString m_failure;
-    QPdfDocument m_document;
-    QTemporaryDir m_pictures;
+    // Shared with pictures being drawn, which may outlive the screen.
+    std::shared_ptr<QPdfDocument> m_document;
+    QString m_published;
 };

@@ -1,12 +1,19 @@
 #include "Student/Tutorials/PDFScreenState.h"
+#include "Student/Tutorials/PdfPageProvider.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
+#include <memory>
+
+// The values of an Image's status in QML.
+enum ImageStatus { Null, Ready, Loading, Error };
 
 // Page pictures of the document viewer: an ordinary page at the asked width, and a page of
 // absurd size or shape within the pixel budget.
@@ -60,12 +67,61 @@ private slots:
         screen.setPath(path);
         QTRY_COMPARE(screen.view(), PDFScreenState::Ready);
         QVERIFY(screen.pageSize(0).height() > 100 * screen.pageSize(0).width());
-        const QUrl picture = screen.pageImage(0, 4000);
-        QVERIFY(picture.isLocalFile());
-        const QImage image(picture.toLocalFile());
+        QPdfDocument document;
+        document.load(path);
+        const QImage image = PDFScreenState::picture(document, 0, 4000);
         QVERIFY(!image.isNull());
         QCOMPARE(image.size(), PDFScreenState::pictureSize(screen.pageSize(0), 4000));
         QVERIFY(double(image.width()) * image.height() <= PDFScreenState::maxPicturePixels);
+    }
+
+    // What the page view shows: the picture of a page at the width asked, drawn on a thread
+    // of the provider's; nothing for a page or document that is not there.
+    void pagesAreDrawnOffTheCallersThread_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("first page") << 0 << true;
+        QTest::newRow("last page") << 1 << true;
+        QTest::newRow("past the end") << 2 << false;
+        QTest::newRow("negative") << -1 << false;
+    }
+
+    void pagesAreDrawnOffTheCallersThread()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, drawn);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("two.pdf"));
+        {
+            QPdfWriter writer(path);
+            QPainter painter(&writer);
+            painter.drawText(100, 100, QStringLiteral("one"));
+            writer.newPage();
+            painter.drawText(100, 100, QStringLiteral("two"));
+        }
+        PDFScreenState screen;
+        screen.setPath(path);
+        QTRY_COMPARE(screen.view(), PDFScreenState::Ready);
+        QCOMPARE(screen.pageSource(page).isEmpty(), !drawn);
+        QUrl source = screen.pageSource(0);
+        source.setPath(
+            source.path().section(QLatin1Char('/'), 0, 1) + QLatin1Char('/') + QString::number(page));
+
+        QQmlEngine engine;
+        PdfPageProvider::install(&engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nImage { sourceSize.width: 300 }", QUrl());
+        const std::unique_ptr<QObject> image(component.create());
+        QVERIFY2(image, qPrintable(component.errorString()));
+        image->setProperty("source", source);
+        const auto status = [&] { return image->property("status").toInt(); };
+        QTRY_VERIFY(status() != int(ImageStatus::Loading));
+        QCOMPARE(status(), int(drawn ? ImageStatus::Ready : ImageStatus::Error));
+        if (drawn)
+            QCOMPARE(
+                QSize(image->property("implicitWidth").toInt(), image->property("implicitHeight").toInt()),
+                PDFScreenState::pictureSize(screen.pageSize(page), 300));
     }
 };
 

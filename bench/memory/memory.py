@@ -1,0 +1,111 @@
+"""Resident memory of the app as a student uses it: signed in, a tutorial video played, a
+podcast episode played, one tutor answer with math, the report, then back on the subjects
+tab. Prints the peak (VmHWM) and the final resident size (VmRSS, after a rest on the
+subjects tab) against a blank Material window (bench_startup_blank) on the same display,
+as ratios; the goal is at most 2x."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "..", "tests", "e2e"))
+from harness import App, DemoServer, Desktop, wait_for  # noqa: E402
+
+APP, SERVER, SEED, BLANK = sys.argv[1:5]
+
+
+def memory_kb(pid):
+    """(VmRSS, VmHWM) of a process, in kB."""
+    values = {}
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            key, _, rest = line.partition(":")
+            if key in ("VmRSS", "VmHWM"):
+                values[key] = int(rest.split()[0])
+    return values["VmRSS"], values["VmHWM"]
+
+
+def blank_window(folder):
+    """The blank Material window at rest: (resident, peak) in kB."""
+    env = dict(os.environ, HOME=folder, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    process = subprocess.Popen([BLANK, "--stay"], env=env, stdout=subprocess.PIPE, text=True)
+    try:
+        process.stdout.readline()  # its first frame
+        time.sleep(3)
+        return memory_kb(process.pid)
+    finally:
+        process.terminate()
+        process.wait(10)
+
+
+def step(app, what):
+    time.sleep(2)  # animations and late fetches settle
+    rss, peak = memory_kb(app.process.pid)
+    print(f"  {what:<40} {rss / 1024:7.1f} MB resident, peak so far {peak / 1024:7.1f} MB", flush=True)
+
+
+def drive(app):
+    app.sign_in("student@kestrune.test", "student123")
+    app.wait_until_shows("Subjects", "Mathematics")
+    step(app, "signed in, dashboard")
+
+    app.press("Mathematics")
+    app.wait_until_shows("Available Tutorials", "Linear Equations")
+    app.press("Linear Equations")
+    app.wait_for_description("Video player", "Paused")
+    app.press("Play video")
+    app.wait_for_description("Video player", "Playing")
+    time.sleep(2)
+    step(app, "tutorial video playing")
+    app.press("Back")
+    app.wait_until_shows("Mathematics")
+    step(app, "subject screen closed")
+
+    app.press("Podcasts")
+    app.wait_until_shows("Science Talks")
+    app.press("Science Talks")
+    app.wait_until_shows("How Plants Make Food")
+    app.wait_until_shows("00:02", timeout=40)
+    step(app, "podcast episode playing")
+    app.press("Back")
+    app.wait_until_shows("Science Talks")
+
+    app.press("Live Classes")
+    app.wait_until_shows("Lumeno - Live Teacher", "How can I help you today?")
+    app.press("Ask Lumeno a question...")
+    app.type("How do I solve a quadratic equation?")
+    app.key("ctrl+Return")
+    app.wait_until_shows("Solving a quadratic equation", "b^2 - 4ac")
+    step(app, "tutor answer with math")
+
+    app.press("Report")
+    app.wait_until_shows("Performance Analysis", "Avg: 6.4")
+    step(app, "report")
+
+    app.press("Subjects")
+    app.wait_until_shows("Mathematics")
+    time.sleep(8)
+    step(app, "back on the subjects tab, at rest")
+    return memory_kb(app.process.pid)
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="kestrune-memory-") as folder, Desktop():
+        blank_rss, blank_peak = blank_window(os.path.join(folder, "blank"))
+        print(f"blank Material window: {blank_rss / 1024:.1f} MB resident, peak {blank_peak / 1024:.1f} MB")
+        server = DemoServer(SERVER, SEED, os.path.join(folder, "server"))
+        app = App(APP, os.path.join(folder, "home"), server).start()
+        try:
+            final, peak = drive(app)
+        finally:
+            app.stop()
+            server.stop()
+        print(f"app peak:  {peak / 1024:7.1f} MB  {peak / blank_peak:.2f}x the blank window's peak")
+        print(f"app final: {final / 1024:7.1f} MB  {final / blank_rss:.2f}x the blank window at rest (goal <= 2x)")
+
+
+if __name__ == "__main__":
+    main()
