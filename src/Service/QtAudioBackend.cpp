@@ -52,3 +52,8 @@ void QtAudioBackend::setVolume(double volume)
 {
     m_output->setVolume(float(volume));
 }
+
+void QtAudioBackend::setPlaybackRate(double rate)
+{
+    m_player->setPlaybackRate(rate);
+}

@@ -17,6 +17,7 @@ public:
     void pause() override;
     void seek(std::chrono::milliseconds position) override;
     void setVolume(double volume) override;
+    void setPlaybackRate(double rate) override;
 
 private:
     QMediaPlayer *m_player;

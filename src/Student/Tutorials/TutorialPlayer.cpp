@@ -115,6 +115,16 @@ void TutorialPlayer::setVolume(qreal volume)
     m_audio->setVolume(float(volume));
 }
 
+void TutorialPlayer::setPlaybackRate(qreal rate)
+{
+    m_player->setPlaybackRate(rate);
+}
+
+qreal TutorialPlayer::playbackRate() const
+{
+    return m_player->playbackRate();
+}
+
 void TutorialPlayer::setVideoSurface(QObject *surface)
 {
     // A player that is not playing draws no new frame for a new surface: it gets the one

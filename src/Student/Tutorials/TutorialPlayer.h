@@ -47,6 +47,9 @@ public:
     Q_INVOKABLE void seek(qreal ms);
     Q_INVOKABLE void seekBy(qreal ms) { seek(qreal(position()) + ms); }
     void setVolume(qreal volume);
+    // 1.0 is normal speed.
+    void setPlaybackRate(qreal rate);
+    qreal playbackRate() const;
     // A VideoOutput item or a QVideoSink; nullptr draws nowhere.
     void setVideoSurface(QObject *surface);
 
