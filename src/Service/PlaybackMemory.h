@@ -57,6 +57,8 @@ public:
     // Saves the last reported position now (once the resume point has been applied).
     void save();
 
+    // Whether the resume point has been applied: from now on positions are saved.
+    bool isSettled() const { return m_applied; }
     bool noticeVisible() const { return m_noticeVisible; }
     QString noticeText() const { return m_noticeText; }
     // The notice's action: back to 0, and the notice goes.

@@ -109,7 +109,8 @@ private slots:
             memory.setPlaying(false);
             QVERIFY(!savedIn(store));
             memory.setDuration(600'000);
-            QTRY_COMPARE(memory.noticeText(), QString()); // applied: nothing to resume
+            QTRY_VERIFY(memory.isSettled());
+            QVERIFY(!memory.noticeVisible()); // nothing to go back to
 
             memory.setPlaying(true);
             memory.setPosition(4'000);

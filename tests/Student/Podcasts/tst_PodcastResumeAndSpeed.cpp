@@ -65,6 +65,7 @@ private slots:
         FakeAudioBackend *backend = school.playing(1);
         QVERIFY(backend);
         emit backend->durationChanged(600s);
+        QTRY_VERIFY(state->resume()->isSettled());
         emit backend->positionChanged(200s);
         QTRY_COMPARE(state->position(), 200'000);
 

@@ -62,6 +62,7 @@ private slots:
             QQmlApplicationEngine engine;
             SubjectState *subject = openTutorial(engine, rig);
             QVERIFY(subject);
+            QTRY_VERIFY(subject->resume()->isSettled());
             QVERIFY(!subject->resume()->noticeVisible()); // nothing to go back to yet
             subject->player()->seek(12'300);
             subject->player()->play();
