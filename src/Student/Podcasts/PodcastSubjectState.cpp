@@ -233,7 +233,8 @@ void PodcastSubjectState::changeAudio(const QUrl &source)
         return;
     m_source = source;
     detach(m_audioPlayer->setUrl(source), QStringLiteral("setUrl"));
-    // Normal speed needs no request: the player starts at it.
+    // Normal speed asks nothing: a new player starts there, and a change back to it went
+    // to the player when it was made.
     if (!qFuzzyCompare(m_speed->rate(), 1.0))
         detach(m_audioPlayer->setPlaybackRate(m_speed->rate()), QStringLiteral("setPlaybackRate"));
     m_playerVisible = true;
