@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
@@ -123,20 +124,23 @@ QSqlQuery PositionTable::run(const QString &sql, std::initializer_list<QVariant>
 
 void PositionTable::save(const QString &account, const QString &url, qint64 positionMs, qint64 durationMs)
 {
+    // ifnull: nobody signed in is the empty marker, which Qt binds as NULL.
     run(QStringLiteral("INSERT OR REPLACE INTO positions (account, url, position_ms, duration_ms, saved_at) "
-                       "VALUES (?, ?, ?, ?, ?)"),
+                       "VALUES (ifnull(?, ''), ?, ?, ?, ?)"),
         { account, url, positionMs, durationMs, QDateTime::currentMSecsSinceEpoch() });
     // Rows saved in the same millisecond are told apart by their row id, which grows with
     // every insert (a replaced row is inserted anew).
-    run(QStringLiteral("DELETE FROM positions WHERE account = ? AND rowid NOT IN (SELECT rowid FROM "
-                       "positions WHERE account = ? ORDER BY saved_at DESC, rowid DESC LIMIT ?)"),
+    run(QStringLiteral(
+            "DELETE FROM positions WHERE account = ifnull(?, '') AND rowid NOT IN (SELECT rowid "
+            "FROM positions WHERE account = ifnull(?, '') ORDER BY saved_at DESC, rowid DESC LIMIT ?)"),
         { account, account, PositionStore::maxRowsPerAccount });
 }
 
 std::optional<PositionStore::Saved> PositionTable::find(const QString &account, const QString &url)
 {
     QSqlQuery query
-        = run(QStringLiteral("SELECT position_ms, duration_ms FROM positions WHERE account = ? AND url = ?"),
+        = run(QStringLiteral(
+                  "SELECT position_ms, duration_ms FROM positions WHERE account = ifnull(?, '') AND url = ?"),
             { account, url });
     if (!query.isActive() || !query.next())
         return std::nullopt;
@@ -165,30 +169,49 @@ PositionStore &PositionStore::instance()
     return *store;
 }
 
-template<typename Job> void PositionStore::post(Job job)
-{
-    QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
-}
-
 PositionStore::PositionStore(const QString &databasePath, QObject *parent)
-    : QObject(parent), m_worker(new QObject)
+    : QObject(parent), m_thread(QThread::create([this] { runJobs(); }))
 {
-    m_thread.setObjectName(QStringLiteral("PositionStore"));
-    m_worker->moveToThread(&m_thread);
-    m_thread.start(QThread::LowPriority);
+    m_thread->setObjectName(QStringLiteral("PositionStore"));
     post([this, databasePath] { m_table = std::make_unique<PositionTable>(databasePath); });
+    m_thread->start(QThread::LowPriority);
 }
 
 PositionStore::~PositionStore()
 {
-    // Quit from the thread itself, after every job queued before: quit() from here would
-    // drop the saves still waiting.
-    post([this] {
-        m_table.reset();
-        m_thread.quit();
-    });
-    m_thread.wait();
-    delete m_worker;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_wake.notify_one();
+    m_thread->wait();
+    delete m_thread;
+}
+
+void PositionStore::post(std::function<void()> job)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void PositionStore::runJobs()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return !m_jobs.empty() || m_closing; });
+            if (m_jobs.empty())
+                break;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job();
+    }
+    m_table.reset();
 }
 
 bool PositionStore::accepts(const QString &account, const QString &url)

@@ -2,10 +2,15 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QThread>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+
+class QThread;
 
 class PositionTable;
 
@@ -49,10 +54,17 @@ public:
 
 private:
     // Runs `job` on the store's thread, after the jobs queued before it.
-    template<typename Job> void post(Job job);
+    void post(std::function<void()> job);
+    // The thread's loop: the jobs in order until the store goes and none is left. Not Qt's
+    // event loop: events posted while the application object is being destroyed are lost,
+    // and with them the last saves.
+    void runJobs();
 
-    QThread m_thread;
-    QObject *m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_closing = false;
+    QThread *m_thread;
     // Made, used and dropped on m_thread only.
     std::unique_ptr<PositionTable> m_table;
 };
