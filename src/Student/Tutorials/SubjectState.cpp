@@ -34,8 +34,15 @@ SubjectState::SubjectState(QObject *parent)
 {
     connect(m_controls, &VideoControls::volumeChanged, this, &SubjectState::applyVolume);
     connect(m_resume, &PlaybackMemory::seekRequested, this, [this](qint64 positionMs) {
-        if (m_player)
-            m_player->seek(qreal(positionMs));
+        // Not at once: Qt 6.4's GStreamer player drops a seek asked for in the same turn in
+        // which it reported the video loaded (when the resume point is applied).
+        QMetaObject::invokeMethod(
+            this,
+            [player = m_player, positionMs] {
+                if (player)
+                    player->seek(qreal(positionMs));
+            },
+            Qt::QueuedConnection);
     });
     connect(m_speed, &PlaybackSpeed::rateChanged, this, [this] {
         if (m_player)
