@@ -35,17 +35,17 @@ private:
             state->start();
             return state;
         }
-        // The newest back end, once its source is playing.
+        // The newest back end, once it has been asked to play `episode` (at whatever speed).
         FakeAudioBackend *playing(int episode)
         {
-            const QStringList tail { "setSource " + audio(episode), "play" };
-            if (!QTest::qWaitFor([&] {
-                    return !backends.isEmpty() && backends.constLast()->requests.size() >= 2
-                        && backends.constLast()->requests.mid(backends.constLast()->requests.size() - 2)
-                        == tail;
-                }))
-                return nullptr;
-            return backends.constLast();
+            const auto asked = [&] {
+                if (backends.isEmpty())
+                    return false;
+                const QStringList &requests = backends.constLast()->requests;
+                const qsizetype source = requests.lastIndexOf("setSource " + audio(episode));
+                return source >= 0 && requests.indexOf(QStringLiteral("play"), source) > source;
+            };
+            return QTest::qWaitFor(asked) ? backends.constLast().data() : nullptr;
         }
 
         ApiTestRig rig;
