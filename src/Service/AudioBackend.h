@@ -20,6 +20,7 @@ public:
     virtual void pause() = 0;
     virtual void seek(std::chrono::milliseconds position) = 0;
     virtual void setVolume(double volume) = 0;
+    virtual void setPlaybackRate(double rate) = 0;
 
 signals:
     void playingChanged(bool playing);

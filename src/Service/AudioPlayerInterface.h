@@ -33,6 +33,8 @@ public:
     virtual QCoro::Task<void> seek(std::chrono::milliseconds position) = 0;
     // Callers use 0.0 to 1.0; other values go to the back end as they are.
     virtual QCoro::Task<void> setVolume(double volume) = 0;
+    // 1.0 is normal speed; it stays for later sources.
+    virtual QCoro::Task<void> setPlaybackRate(double rate) = 0;
     // Stops the heartbeat, releases the back end and signals `ended`. The player is not used
     // again afterwards.
     virtual QCoro::Task<void> dispose() = 0;

@@ -17,6 +17,7 @@ QtAudioBackend::QtAudioBackend(QObject *parent)
     });
     connect(m_player, &QMediaPlayer::positionChanged, this,
         [this](qint64 position) { emit positionChanged(std::chrono::milliseconds(position)); });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioBackend::applyRate);
     connect(m_player, &QMediaPlayer::errorOccurred, this,
         [this](QMediaPlayer::Error, const QString &message) { emit errorOccurred(message); });
 }
@@ -51,4 +52,19 @@ void QtAudioBackend::seek(std::chrono::milliseconds position)
 void QtAudioBackend::setVolume(double volume)
 {
     m_output->setVolume(float(volume));
+}
+
+void QtAudioBackend::setPlaybackRate(double rate)
+{
+    m_rate = rate;
+    applyRate();
+}
+
+void QtAudioBackend::applyRate()
+{
+    const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
+    const bool loaded = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferingMedia
+        || status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::StalledMedia;
+    if (loaded && !qFuzzyCompare(m_player->playbackRate(), m_rate))
+        m_player->setPlaybackRate(m_rate);
 }

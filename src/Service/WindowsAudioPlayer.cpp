@@ -98,6 +98,12 @@ QCoro::Task<void> WindowsAudioPlayer::setVolume(double volume)
     co_return;
 }
 
+QCoro::Task<void> WindowsAudioPlayer::setPlaybackRate(double rate)
+{
+    backend("setPlaybackRate").setPlaybackRate(rate);
+    co_return;
+}
+
 QCoro::Task<void> WindowsAudioPlayer::dispose()
 {
     stopPositionTimer();

@@ -25,6 +25,7 @@ public:
     QCoro::Task<void> pause() override;
     QCoro::Task<void> seek(std::chrono::milliseconds position) override;
     QCoro::Task<void> setVolume(double volume) override;
+    QCoro::Task<void> setPlaybackRate(double rate) override;
     QCoro::Task<void> dispose() override;
 
     // For tests: whether the heartbeat runs, and whether the back end was released.

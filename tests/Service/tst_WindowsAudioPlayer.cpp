@@ -202,9 +202,10 @@ private slots:
         auto d = rig.player->play();
         auto e = rig.player->seek(-3s);
         auto f = rig.player->setVolume(1.5);
+        auto g = rig.player->setPlaybackRate(1.25);
         QCOMPARE(rig.backend->requests,
             (QStringList { "setSource http://127.0.0.1:9/first.mp3", "play",
-                "setSource file:///tmp/second.mp3", "play", "seek -3000", "volume 1.5" }));
+                "setSource file:///tmp/second.mp3", "play", "seek -3000", "volume 1.5", "rate 1.25" }));
         QCOMPARE(rig.backend->source, second);
     }
 

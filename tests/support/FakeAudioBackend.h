@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // An audio back end that plays nothing: it records every request in order ("setSource
-// <url>", "play", "pause", "seek <ms>", "volume <v>") and reports whatever the test makes
+// <url>", "play", "pause", "seek <ms>", "volume <v>", "rate <r>") and reports whatever the test makes
 // it report. With `followRequests`, play and pause report the state as a player would.
 class FakeAudioBackend : public AudioBackend {
     Q_OBJECT
@@ -38,8 +38,15 @@ public:
         requests << QStringLiteral("volume %1").arg(volume);
     }
 
+    void setPlaybackRate(double rate) override
+    {
+        this->rate = rate;
+        requests << QStringLiteral("rate %1").arg(rate);
+    }
+
     QStringList requests;
     QUrl source;
     double volume = -1;
+    double rate = 1;
     bool followRequests = true;
 };

@@ -5,8 +5,8 @@ import QtQuick.Layouts
 import Kestrune
 
 // One podcast subject: the player panel for the selected episode above the playlist.
-// Keys: Space plays or pauses, Left and Right skip 10 s, Up and Down move in the
-// playlist and Enter plays the row there.
+// Keys: Space plays or pauses, Left and Right skip 10 s, [ and ] step the speed down and
+// up, Up and Down move in the playlist and Enter plays the row there.
 Page {
     id: page
     required property course course
@@ -51,6 +51,15 @@ Page {
     Keys.onSpacePressed: podcast.togglePlay()
     Keys.onLeftPressed: podcast.skipBack()
     Keys.onRightPressed: podcast.skipForward()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_BracketLeft || event.text === "[") {
+            podcast.speed.slower()
+            event.accepted = true
+        } else if (event.key === Qt.Key_BracketRight || event.text === "]") {
+            podcast.speed.faster()
+            event.accepted = true
+        }
+    }
 
     component RoundedImage: Rectangle {
         property alias source: picture.source
@@ -140,6 +149,14 @@ Page {
                             elide: Text.ElideRight
                         }
                     }
+                }
+
+                ResumeNotice {
+                    objectName: "resumeNotice"
+                    Layout.alignment: Qt.AlignHCenter
+                    memory: podcast.resume
+                    accent: "#E1BEE7"
+                    onDone: playlist.forceActiveFocus()
                 }
 
                 Slider {
@@ -238,6 +255,13 @@ Page {
                         tip: qsTr("Forward 10 seconds")
                         focusPolicy: Qt.NoFocus
                         onClicked: podcast.skipForward()
+                    }
+
+                    SpeedButton {
+                        objectName: "speedButton"
+                        speed: podcast.speed
+                        textColor: page.purple
+                        focusPolicy: Qt.NoFocus
                     }
                 }
 

@@ -23,9 +23,24 @@ QCoro::Task<void> release(QPointer<AudioPlayerInterface> player)
 
 } // namespace
 
-PodcastSubjectState::PodcastSubjectState(QObject *parent) : QObject(parent), m_episodes(new Fetch(this))
+PodcastSubjectState::PodcastSubjectState(QObject *parent)
+    : QObject(parent),
+      m_episodes(new Fetch(this)),
+      m_resume(new PlaybackMemory(nullptr, this)),
+      m_speed(new PlaybackSpeed(PlaybackSpeed::podcastsKey, this))
 {
     connect(m_episodes, &Fetch::changed, this, &PodcastSubjectState::selectFirstOnce);
+    connect(m_resume, &PlaybackMemory::seekRequested, this, [this](qint64 positionMs) {
+        if (!m_audioPlayer)
+            return;
+        detach(m_audioPlayer->seek(std::chrono::milliseconds(positionMs)), QStringLiteral("seek"));
+        m_position = int(positionMs);
+        emit playerChanged();
+    });
+    connect(m_speed, &PlaybackSpeed::rateChanged, this, [this] {
+        if (m_audioPlayer)
+            detach(m_audioPlayer->setPlaybackRate(m_speed->rate()), QStringLiteral("setPlaybackRate"));
+    });
 }
 
 PodcastSubjectState::~PodcastSubjectState()
@@ -66,6 +81,7 @@ void PodcastSubjectState::start()
             m_audioPlayer, &AudioPlayerInterface::playingChanged, this,
             [this](bool playing) {
                 m_isPlaying = playing;
+                m_resume->setPlaying(playing);
                 emit playerChanged();
             },
             Qt::QueuedConnection);
@@ -73,6 +89,7 @@ void PodcastSubjectState::start()
             m_audioPlayer, &AudioPlayerInterface::positionChanged, this,
             [this](std::chrono::milliseconds position) {
                 m_position = int(position.count());
+                m_resume->setPosition(position.count());
                 emit playerChanged();
             },
             Qt::QueuedConnection);
@@ -81,6 +98,7 @@ void PodcastSubjectState::start()
             m_audioPlayer, &AudioPlayerInterface::durationChanged, this,
             [this](std::optional<std::chrono::milliseconds> duration) {
                 m_duration = duration ? int(duration->count()) : 0;
+                m_resume->setDuration(m_duration);
                 emit playerChanged();
             },
             Qt::QueuedConnection);
@@ -174,6 +192,11 @@ QCoro::Task<void> PodcastSubjectState::playAudio(QString url)
         co_return;
     }
     self->m_playingIndex = index;
+    // The episode that plays, tapped again, starts over; any other goes on where it was left.
+    if (url == self->m_playingAddress)
+        self->m_resume->openFromStart(url);
+    else
+        self->m_resume->open(url);
     self->m_playingAddress = url;
     self->changeAudio(*source);
     if (!source->isLocalFile())
@@ -198,6 +221,8 @@ void PodcastSubjectState::onStreamFailed()
     // The media host cannot be reached although the network is up: a stored copy plays.
     if (const auto copy = OfflineMedia::fallback(m_source, m_playingAddress)) {
         Console::line(QStringLiteral("The stream failed; playing the stored copy of ") + m_playingAddress);
+        // Where the stream stood is where the copy starts.
+        m_resume->open(m_playingAddress);
         changeAudio(*copy);
     }
 }
@@ -208,6 +233,10 @@ void PodcastSubjectState::changeAudio(const QUrl &source)
         return;
     m_source = source;
     detach(m_audioPlayer->setUrl(source), QStringLiteral("setUrl"));
+    // Normal speed asks nothing: a new player starts there, and a change back to it went
+    // to the player when it was made.
+    if (!qFuzzyCompare(m_speed->rate(), 1.0))
+        detach(m_audioPlayer->setPlaybackRate(m_speed->rate()), QStringLiteral("setPlaybackRate"));
     m_playerVisible = true;
     m_position = 0;
     emit playerChanged();
@@ -218,6 +247,7 @@ void PodcastSubjectState::stopAudio(int index)
 {
     m_playingIndex = index;
     m_playingAddress.clear();
+    m_resume->close();
     if (m_audioPlayer) {
         m_source = QUrl();
         detach(m_audioPlayer->pause(), QStringLiteral("pause"));

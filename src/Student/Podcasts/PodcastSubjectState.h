@@ -1,7 +1,9 @@
 #pragma once
 #include "Library/Fetch.h"
+#include "Library/PlaybackSpeed.h"
 #include "Service/ApiResult.h"
 #include "Service/AudioPlayerFactory.h"
+#include "Service/PlaybackMemory.h"
 #include "Student/Home/Course.h"
 
 #include <QCoroTask>
@@ -40,6 +42,10 @@ class PodcastSubjectState : public QObject {
     Q_PROPERTY(QString durationText READ durationText NOTIFY playerChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(QStringList storedUrls READ storedUrls NOTIFY storedChanged)
+    // Where each episode was left, and the notice of going back there.
+    Q_PROPERTY(PlaybackMemory *resume READ resume CONSTANT)
+    // The podcasts' playback speed.
+    Q_PROPERTY(PlaybackSpeed *speed READ speed CONSTANT)
 public:
     static constexpr int skipMs = 10'000;
 
@@ -71,18 +77,20 @@ public:
     // The audio URLs of the episodes that have a copy in the file cache.
     QStringList storedUrls() const { return QStringList(m_stored.cbegin(), m_stored.cend()); }
     Q_INVOKABLE bool isStored(const QString &audioUrl) const { return m_stored.contains(audioUrl); }
+    PlaybackMemory *resume() const { return m_resume; }
+    PlaybackSpeed *speed() const { return m_speed; }
 
     // initState: the player at volume 1.0, the one fetch of the episode list, and the
     // player's three streams followed. Once only; later calls do nothing.
     Q_INVOKABLE void start();
 
-    // Selects the episode at `index`, logs "LISTEN_AUDIO" and plays it from its start,
-    // also when it is the selected one already.
+    // Selects the episode at `index`, logs "LISTEN_AUDIO" and plays it: where the student
+    // left it, or from its start when it is the one playing already.
     Q_INVOKABLE void selectPodcast(int index);
     QCoro::Task<void> playAudio(QString url);
     // A record's value under `key` in its text form ("null" when missing).
     Q_INVOKABLE static QString textOf(const QVariant &record, const QString &key);
-    // Gives the player `source` and plays it from the start; the panel shows from now on.
+    // Gives the player `source` and plays it (at the speed chosen); the panel shows from now on.
     void changeAudio(const QUrl &source);
 
     Q_INVOKABLE void togglePlay();
@@ -160,4 +168,6 @@ private:
     QUrl m_source;
     QSet<QString> m_stored;
     QSet<QString> m_storing;
+    PlaybackMemory *m_resume;
+    PlaybackSpeed *m_speed;
 };

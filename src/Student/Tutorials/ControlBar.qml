@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kestrune
 
-// The player's control bar: the seek bar, then play/pause, the time, the volume with
-// its mute button and slider, and the full-screen button (exit on the full-screen page).
+// The player's control bar: the seek bar, then play/pause, the time, the speed, the volume
+// with its mute button and slider, and the full-screen button (exit on the full-screen page).
 // Its buttons are no taller than their icons need, so that the bar keeps to the foot of
 // the picture in the windowed view.
 Item {
@@ -124,6 +124,14 @@ Item {
 
             Item {
                 Layout.fillWidth: true
+            }
+
+            SpeedButton {
+                objectName: "speedButton"
+                speed: bar.subject ? bar.subject.speed : null
+                focusPolicy: Qt.NoFocus
+                textSize: bar.fullScreen ? 14 : 12
+                implicitHeight: (bar.fullScreen ? 28 : 24) + 8
             }
 
             AppBarButton {

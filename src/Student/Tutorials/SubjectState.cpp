@@ -28,9 +28,26 @@ SubjectState::SubjectState(QObject *parent)
     : QObject(parent),
       m_fetch(new Fetch(this)),
       m_cards(new TutorialListModel(this)),
-      m_controls(new VideoControls(this))
+      m_controls(new VideoControls(this)),
+      m_resume(new PlaybackMemory(nullptr, this)),
+      m_speed(new PlaybackSpeed(PlaybackSpeed::tutorialsKey, this))
 {
     connect(m_controls, &VideoControls::volumeChanged, this, &SubjectState::applyVolume);
+    connect(m_resume, &PlaybackMemory::seekRequested, this, [this](qint64 positionMs) {
+        // Not at once: Qt 6.4's GStreamer player drops a seek asked for in the same turn in
+        // which it reported the video loaded (when the resume point is applied).
+        QMetaObject::invokeMethod(
+            this,
+            [player = m_player, positionMs] {
+                if (player)
+                    player->seek(qreal(positionMs));
+            },
+            Qt::QueuedConnection);
+    });
+    connect(m_speed, &PlaybackSpeed::rateChanged, this, [this] {
+        if (m_player)
+            m_player->setPlaybackRate(m_speed->rate());
+    });
     DownloadManager *downloads = DownloadManager::instance();
     connect(downloads, &DownloadManager::progressChanged, this, [this] {
         if (m_sheetOpen && !m_sheetCached)
@@ -41,7 +58,15 @@ SubjectState::SubjectState(QObject *parent)
 
 SubjectState::~SubjectState()
 {
-    // The player goes with the screen; saves go on in the download manager.
+    // The player goes with the screen (where it stood is saved with the memory); saves go
+    // on in the download manager.
+    releasePlayer();
+}
+
+void SubjectState::releasePlayer()
+{
+    if (m_player)
+        m_player->disconnect(this);
     delete m_player;
 }
 
@@ -179,15 +204,31 @@ QCoro::Task<void> SubjectState::playVideo(QString url)
         co_return;
     }
     self->m_playingAddress = url;
+    self->m_resume->open(url);
     self->changeVideo(*source);
 }
 
 void SubjectState::changeVideo(const QUrl &source)
 {
-    delete m_player;
+    releasePlayer();
     auto *player = new TutorialPlayer(source, this);
     m_player = player;
     player->setVideoSurface(m_videoSurface);
+    player->setPlaybackRate(m_speed->rate());
+    connect(player, &TutorialPlayer::positionChanged, this, [this, player] {
+        if (player == m_player)
+            m_resume->setPosition(player->position());
+    });
+    connect(player, &TutorialPlayer::playingChanged, this, [this, player] {
+        if (player == m_player)
+            m_resume->setPlaying(player->isPlaying());
+    });
+    // Seeking to where the student was waits for the prepared player: earlier, the back end
+    // may drop the seek.
+    connect(player, &TutorialPlayer::durationChanged, this, [this, player] {
+        if (player == m_player && player->isPrepared())
+            m_resume->setDuration(player->duration());
+    });
     connect(player, &TutorialPlayer::preparedChanged, this, [this, player] {
         if (player == m_player && player->isPrepared())
             onPrepared(player);
@@ -199,6 +240,8 @@ void SubjectState::changeVideo(const QUrl &source)
             return;
         if (const auto copy = OfflineMedia::fallback(player->source(), m_playingAddress)) {
             Console::line(QStringLiteral("The stream failed; playing the saved copy of ") + m_playingAddress);
+            // Where the stream stood is where the copy starts.
+            m_resume->open(m_playingAddress);
             changeVideo(*copy);
         }
     });
@@ -212,6 +255,7 @@ void SubjectState::onPrepared(TutorialPlayer *player)
     player->setProperty("announced", true);
     m_controls->setVolume(1.0);
     player->setVolume(1.0);
+    m_resume->setDuration(player->duration());
     if (!m_videoLoaded) {
         m_videoLoaded = true;
         emit videoLoadedChanged();

@@ -1,6 +1,8 @@
 #pragma once
 #include "Library/Fetch.h"
 #include "Library/FormFields.h"
+#include "Library/PlaybackSpeed.h"
+#include "Service/PlaybackMemory.h"
 #include "Student/Home/Course.h"
 #include "Student/Tutorials/TutorialListModel.h"
 #include "Student/Tutorials/TutorialPlayer.h"
@@ -37,6 +39,10 @@ class SubjectState : public QObject {
     Q_PROPERTY(bool videoLoaded READ videoLoaded NOTIFY videoLoadedChanged)
     Q_PROPERTY(TutorialPlayer *player READ player NOTIFY playerChanged)
     Q_PROPERTY(VideoControls *controls READ controls CONSTANT)
+    // Where each video was left, and the notice of going back there.
+    Q_PROPERTY(PlaybackMemory *resume READ resume CONSTANT)
+    // The tutorials' playback speed.
+    Q_PROPERTY(PlaybackSpeed *speed READ speed CONSTANT)
     Q_PROPERTY(bool isFullScreen READ isFullScreen NOTIFY isFullScreenChanged)
     Q_PROPERTY(QObject *videoSurface READ videoSurface WRITE setVideoSurface NOTIFY videoSurfaceChanged)
     // Whether the screen is the one on top of the stack (true when there is no screen).
@@ -63,6 +69,8 @@ public:
     bool videoLoaded() const { return m_videoLoaded; }
     TutorialPlayer *player() const { return m_player; }
     VideoControls *controls() const { return m_controls; }
+    PlaybackMemory *resume() const { return m_resume; }
+    PlaybackSpeed *speed() const { return m_speed; }
     bool isFullScreen() const { return m_isFullScreen; }
     QObject *videoSurface() const { return m_videoSurface; }
     void setVideoSurface(QObject *surface);
@@ -142,6 +150,8 @@ private:
     // been closed or covered by then.
     QCoro::Task<void> openDocumentFile(QString url, bool guide);
     void onPrepared(TutorialPlayer *player);
+    // The player goes without telling anyone: stopping it would read as the student's stop.
+    void releasePlayer();
 
     Course m_course;
     Fetch *m_fetch;
@@ -152,6 +162,8 @@ private:
     bool m_videoLoaded = false;
     QPointer<TutorialPlayer> m_player;
     VideoControls *m_controls;
+    PlaybackMemory *m_resume;
+    PlaybackSpeed *m_speed;
     bool m_isFullScreen = false;
     QPointer<QObject> m_videoSurface;
     bool m_shown = true;

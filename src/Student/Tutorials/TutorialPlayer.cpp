@@ -23,6 +23,7 @@ TutorialPlayer::TutorialPlayer(const QUrl &source, QObject *parent)
             // A stopped player draws nothing; paused at the start it shows the first frame.
             if (m_player->playbackState() == QMediaPlayer::StoppedState)
                 m_player->pause();
+            m_player->setPlaybackRate(m_rate);
             emit preparedChanged();
         }
         emit bufferingChanged();
@@ -113,6 +114,18 @@ void TutorialPlayer::seek(qreal ms)
 void TutorialPlayer::setVolume(qreal volume)
 {
     m_audio->setVolume(float(volume));
+}
+
+void TutorialPlayer::setPlaybackRate(qreal rate)
+{
+    m_rate = rate;
+    if (m_prepared)
+        m_player->setPlaybackRate(rate);
+}
+
+qreal TutorialPlayer::playbackRate() const
+{
+    return m_player->playbackRate();
 }
 
 void TutorialPlayer::setVideoSurface(QObject *surface)

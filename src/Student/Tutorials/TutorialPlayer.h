@@ -47,6 +47,11 @@ public:
     Q_INVOKABLE void seek(qreal ms);
     Q_INVOKABLE void seekBy(qreal ms) { seek(qreal(position()) + ms); }
     void setVolume(qreal volume);
+    // 1.0 is normal speed. Kept until the video is prepared: Qt 6.4's GStreamer player
+    // drops a rate set before its media is loaded.
+    void setPlaybackRate(qreal rate);
+    // The rate the back end plays at.
+    qreal playbackRate() const;
     // A VideoOutput item or a QVideoSink; nullptr draws nowhere.
     void setVideoSurface(QObject *surface);
 
@@ -64,4 +69,5 @@ private:
     QAudioOutput *m_audio;
     bool m_prepared = false;
     bool m_failed = false;
+    qreal m_rate = 1.0;
 };

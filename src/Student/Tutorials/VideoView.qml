@@ -7,7 +7,8 @@ import Kestrune
 // One view of the subject's player, windowed or full screen: the picture at the video's
 // aspect ratio, a spinner while preparing or buffering, the large play button and the
 // control bar while the controls are shown. A click toggles the controls, a double
-// click full screen. Keys: Space plays or pauses, F toggles full screen, arrows seek 10 s.
+// click full screen. Keys: Space plays or pauses, F toggles full screen, arrows seek 10 s,
+// [ and ] step the speed down and up.
 FocusScope {
     id: view
     required property SubjectState subject
@@ -34,6 +35,12 @@ FocusScope {
     Keys.onPressed: event => {
         if (event.key === Qt.Key_F) {
             view.fullScreenPressed()
+            event.accepted = true
+        } else if (event.key === Qt.Key_BracketLeft || event.text === "[") {
+            view.subject.speed.slower()
+            event.accepted = true
+        } else if (event.key === Qt.Key_BracketRight || event.text === "]") {
+            view.subject.speed.faster()
             event.accepted = true
         }
     }
@@ -96,6 +103,15 @@ FocusScope {
             view.forceActiveFocus()
             view.player.play()
         }
+    }
+
+    ResumeNotice {
+        objectName: "resumeNotice"
+        anchors.top: parent.top
+        anchors.topMargin: 16
+        anchors.horizontalCenter: parent.horizontalCenter
+        memory: view.subject ? view.subject.resume : null
+        onDone: view.forceActiveFocus()
     }
 
     ControlBar {
