@@ -115,6 +115,37 @@
     </message>
 </context>
 <context>
+    <name>CachedAnswerAge</name>
+    <message>
+        <source>Offline · saved 1 day ago</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline · saved %1 days ago</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline · saved 1 hour ago</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline · saved %1 hours ago</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline · saved 1 minute ago</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline · saved %1 minutes ago</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline · saved just now</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChildExam</name>
     <message>
         <source>%1 exam taken on %2</source>
@@ -200,6 +231,10 @@
     </message>
     <message>
         <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved for offline</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -498,6 +533,52 @@
     </message>
 </context>
 <context>
+    <name>ExamMistakeList</name>
+    <message>
+        <source>Your wrong answers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your answer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right answer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask Lumeno why</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExamMistakes</name>
+    <message>
+        <source>I got this exam question wrong. Can you explain why?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My answer was not recorded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My answer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I was not told the right answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The right answer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ExamQuestionCard</name>
     <message>
         <source>Question </source>
@@ -624,6 +705,28 @@
         <source>The camera could not take a photo.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n questions are already waiting: this one was not kept.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>This question is too long to keep until the connection is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This question could not be kept until the connection is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re offline: your question will be sent when the connection is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re offline: your question waits without its photo.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainNavState</name>
@@ -663,6 +766,60 @@
     <name>NoticeDialog</name>
     <message>
         <source>UNDERSTOOD</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OfflineStorageSheet</name>
+    <message>
+        <source>Saved for offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing is saved for offline yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel saving %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OfflineStorageState</name>
+    <message>
+        <source>Saving…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving… %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free on this disk: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · saved %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The offline copy could not be deleted. Please try again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -758,6 +915,24 @@
     </message>
 </context>
 <context>
+    <name>PlaybackMemory</name>
+    <message>
+        <source>Resuming at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackSpeed</name>
+    <message>
+        <source>%1×</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback speed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PodcastApi</name>
     <message numerus="yes">
         <source>Podcast %1 Episodes</source>
@@ -847,6 +1022,13 @@
     <name>PodcastSubjectState</name>
     <message>
         <source>This episode is not available offline.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResumeNotice</name>
+    <message>
+        <source>Start over</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -946,6 +1128,13 @@
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpeedButton</name>
+    <message>
+        <source>Playback speed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1402,6 +1591,21 @@
     <name>TutorTypingStrip</name>
     <message>
         <source>Lumeno is typing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TutorWaitingMark</name>
+    <message>
+        <source>Sending...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting to send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete waiting question</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
