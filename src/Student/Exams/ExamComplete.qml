@@ -155,21 +155,21 @@ Page {
                                 objectName: "statTotal"
                                 label: qsTr("Total Questions")
                                 value: outcome.totalText
-                                iconName: outcome.statIcon(label)
+                                iconName: outcome.statIcon("Total Questions")
                                 color: "#2196F3"
                             }
                             ExamResultStat {
                                 objectName: "statCorrect"
                                 label: qsTr("Correct Answers")
                                 value: outcome.correctText
-                                iconName: outcome.statIcon(label)
+                                iconName: outcome.statIcon("Correct Answers")
                                 color: "#4CAF50"
                             }
                             ExamResultStat {
                                 objectName: "statWrong"
                                 label: qsTr("Wrong Answers")
                                 value: outcome.wrongText
-                                iconName: outcome.statIcon(label)
+                                iconName: outcome.statIcon("Wrong Answers")
                                 color: "#F44336"
                             }
                         }

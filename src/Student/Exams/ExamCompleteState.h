@@ -53,7 +53,8 @@ public:
     QString heading() const;
     QString message() const;
 
-    // The Material icon of a statistic, chosen by its label.
+    // The Material icon of a statistic, chosen by its label in English (the screen passes the
+    // untranslated label, so a catalogue does not change the icons).
     Q_INVOKABLE static QString statIcon(const QString &label);
 
     // The wrong answers, each {question, chosen, right} as ExamMistake::toRecord gives them.
