@@ -260,6 +260,25 @@ class App:
                 return self._extents(node)
         return None
 
+    def turn_wheel(self, button, turns=1):
+        """Turns the mouse wheel (button 5 down, 4 up) near the bottom middle of the window."""
+        window = self.window_box()
+        subprocess.run(["xdotool", "mousemove", str(window.x + window.width // 2), str(window.y + window.height - 60),
+                        "click", "--repeat", str(turns), "--delay", "100", str(button)], check=True)
+        time.sleep(0.3)
+
+    def wheel_into_view(self, name, turns=12):
+        """Turns the wheel down while the control named `name` is not drawn whole above the
+        window's bottom edge, as a user scrolls to reach it."""
+        for _ in range(turns):
+            node = self._showing(name)
+            window = self.window_box()
+            if node is not None and window is not None:
+                box = self._extents(node)
+                if box.y + box.height <= window.y + window.height:
+                    return
+            self.turn_wheel(5)
+
     def press(self, name, whole=False):
         """Clicks the middle of the on-screen control named `name`, found through the
         accessibility tree. With `whole`, the control must first lie whole inside the

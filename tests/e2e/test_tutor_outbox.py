@@ -29,6 +29,7 @@ class TutorOutboxEndToEnd(EndToEndTest):
             app.wait_until_shows("Exam Result", "Your wrong answers", "Ask Lumeno why")
             asked = self.server.received("POST", CHAT)
 
+            app.wheel_into_view("Ask Lumeno why")
             app.press("Ask Lumeno why", whole=True)
             app.wait_until_shows("Lumeno - Live Teacher", "How can I help you today?")
             self.assertEqual(self.server.received_once_quiet("POST", CHAT), asked)

@@ -25,29 +25,11 @@ class TutorialsEndToEnd(EndToEndTest):
         return None
 
     @staticmethod
-    def turn_wheel(app, button, turns=1):
-        """Turns the wheel (button 5 down, 4 up) over the tutorial list, under the player."""
-        import pyatspi
-        window = app.accessible.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        subprocess.run(["xdotool", "mousemove", str(window.x + window.width // 2), str(window.y + window.height - 60),
-                        "click", "--repeat", str(turns), "--delay", "100", str(button)], check=True)
-        time.sleep(0.3)
-        return window
-
-    @classmethod
-    def press_card(cls, app, name):
+    def press_card(app, name):
         """Clicks the tutorial card named `name`, first turning the wheel over the list
         while the card is not drawn whole inside the window (the player leaves room for
         about three cards)."""
-        import pyatspi
-        for _ in range(12):
-            card = app._showing(name)
-            window = app.accessible.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            if card is not None:
-                box = app._extents(card)
-                if box.y + box.height <= window.y + window.height:
-                    break
-            cls.turn_wheel(app, 5)
+        app.wheel_into_view(name)
         app.press(name)
 
     def open_maths(self, app):
@@ -112,7 +94,7 @@ class TutorialsEndToEnd(EndToEndTest):
             wait_for("its card to be current",
                      lambda: app.description("Linear Equations").startswith("Current tutorial"))
             # Its card is at the top of the list, scrolled away for the long video's.
-            self.turn_wheel(app, 4, turns=6)
+            app.turn_wheel(4, turns=6)
             app.press("Video options")
             app.press("Video AID")
             wait_for("the document file", lambda: "Video AID file created: " in app.console())
