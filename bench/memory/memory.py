@@ -1,7 +1,7 @@
 """Resident memory of the app as a student uses it: signed in, a tutorial video played, a
 podcast episode played, one tutor answer with math, the report, then back on the subjects
-tab. Prints the peak (VmHWM) and the final resident size (VmRSS, after a rest on the
-subjects tab) against a blank Material window (bench_startup_blank) on the same display,
+tab. Prints the peak (VmHWM) and the final resident size (VmRSS, two minutes after the tutor
+was left, when its math engine has been unloaded) against a blank Material window (bench_startup_blank) on the same display,
 as ratios; the goal is at most 2x."""
 
 import os
@@ -87,8 +87,12 @@ def drive(app):
 
     app.press("Subjects")
     app.wait_until_shows("Mathematics")
+    left_tutor = time.monotonic()
     time.sleep(8)
     step(app, "back on the subjects tab, at rest")
+    # The math engine is given back two minutes after the last chat closed.
+    time.sleep(max(0, left_tutor + 130 - time.monotonic()))
+    step(app, "two minutes later")
     return memory_kb(app.process.pid)
 
 

@@ -129,11 +129,16 @@ QCoro::Task<QVariant> postForm(
 QFuture<void> storeResponse(const QString &key, const QString &endpoint, const QByteArray &body)
 {
     FileCache &cache = FileCache::instance();
+    // One continuation for both outcomes: a second one chained on it would be handed a null
+    // context if the cache object goes away with the first still queued.
     return cache.putInBackground(key, body, ResponseCache::validity)
-        .then(&cache,
-            [endpoint] { Console::line(QStringLiteral("Response cached successfully for ") + endpoint); })
-        .onFailed(&cache, [](const std::exception &error) {
-            Console::line(QStringLiteral("Error caching response: ") + messageOf(error));
+        .then(&cache, [endpoint](QFuture<void> written) {
+            try {
+                written.waitForFinished();
+                Console::line(QStringLiteral("Response cached successfully for ") + endpoint);
+            } catch (const std::exception &error) {
+                Console::line(QStringLiteral("Error caching response: ") + messageOf(error));
+            }
         });
 }
 

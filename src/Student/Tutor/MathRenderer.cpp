@@ -8,6 +8,8 @@
 #include <QJSEngine>
 #include <QRegularExpression>
 
+#include <malloc.h>
+
 #include <memory>
 
 namespace {
@@ -92,6 +94,22 @@ public slots:
         emit m_renderer->ready();
     }
 
+    // Gives the engine's memory back, unless a chat has taken hold of it again meanwhile.
+    void unload()
+    {
+        {
+            QMutexLocker lock(&m_renderer->m_mutex);
+            if (!m_engine || m_renderer->m_holders > 0)
+                return;
+            m_renderer->m_ready = false;
+            m_renderer->m_loaded = false;
+        }
+        m_render = QJSValue();
+        m_engine.reset();
+        malloc_trim(0);
+        Console::line(QStringLiteral("Math engine unloaded while no chat uses it"));
+    }
+
     // The formula named by `key`; the engine is loaded first if need be.
     MathRenderer::Formula render(const QString &key)
     {
@@ -157,6 +175,10 @@ MathRenderer::MathRenderer()
     m_worker = new MathWorker(this);
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_idleUnload.setSingleShot(true);
+    m_idleUnload.setInterval(defaultIdleUnload);
+    connect(&m_idleUnload, &QTimer::timeout, this,
+        [this] { QMetaObject::invokeMethod(m_worker, &MathWorker::unload, Qt::QueuedConnection); });
     qAddPostRoutine([] { MathRenderer::instance()->stop(); });
 }
 
@@ -176,6 +198,25 @@ void MathRenderer::start()
         previousHandler = qInstallMessageHandler(quietBundleNotes);
     m_thread.start();
     QMetaObject::invokeMethod(m_worker, &MathWorker::load, Qt::QueuedConnection);
+}
+
+void MathRenderer::hold()
+{
+    m_idleUnload.stop();
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_holders;
+    }
+    start();
+    // Does nothing when the engine is loaded; loads it again after an unload.
+    QMetaObject::invokeMethod(m_worker, &MathWorker::load, Qt::QueuedConnection);
+}
+
+void MathRenderer::letGo()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_holders > 0 && --m_holders == 0)
+        m_idleUnload.start();
 }
 
 void MathRenderer::stop()

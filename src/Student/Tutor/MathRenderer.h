@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -23,6 +24,8 @@ class MathWorker;
 // given up first once they take more than `cacheBytes`. A formula longer than `maxTexLength`
 // is not rendered, and one still running after its time limit is interrupted: both come back
 // as errors, which the chat shows as TeX.
+// The engine holds about 60 MB: once no chat has held it for `defaultIdleUnload`, it is
+// unloaded, and it loads again in the background when a chat next holds it.
 class MathRenderer : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +34,7 @@ public:
     static constexpr qsizetype cacheBytes = 64 * 1024 * 1024;
     // The largest formula picture, in device pixels (about 4 megapixels).
     static constexpr double maxPictureArea = 4'000'000;
+    static constexpr std::chrono::milliseconds defaultIdleUnload = std::chrono::minutes(2);
 
     // A rendered formula. Lengths in pixels for a 16 px font; `depth` is how far the
     // formula reaches below the text's baseline.
@@ -53,6 +57,12 @@ public:
 
     // Starts loading the engine in the background; later calls do nothing.
     void start();
+    // A chat on screen keeps the engine loaded (loading it again if it was unloaded) until
+    // it lets go; `idle` is how long the engine stays once nothing holds it.
+    void hold();
+    void letGo();
+    void setIdleUnloadDelay(std::chrono::milliseconds idle) { m_idleUnload.setInterval(idle); }
+    // Loaded (or failed to load); false again once the engine is unloaded.
     bool isReady() const;
     // Whether formulas asked for through formula() are still waiting to be drawn.
     bool isBusy() const;
@@ -97,4 +107,6 @@ private:
     bool m_started = false;
     bool m_ready = false; // loaded or failed
     bool m_loaded = false;
+    int m_holders = 0;
+    QTimer m_idleUnload;
 };

@@ -10,8 +10,13 @@
 TutorMessageModel::TutorMessageModel(QObject *parent) : QAbstractListModel(parent)
 {
     MathRenderer *renderer = MathRenderer::instance();
-    renderer->start();
+    renderer->hold();
     connect(renderer, &MathRenderer::rendered, this, &TutorMessageModel::formulaRendered);
+}
+
+TutorMessageModel::~TutorMessageModel()
+{
+    MathRenderer::instance()->letGo();
 }
 
 void TutorMessageModel::formulaRendered(const QString &key)

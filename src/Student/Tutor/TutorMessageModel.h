@@ -30,9 +30,10 @@ public:
         OutboxIdRole, // its id there; 0 when it does not wait
     };
 
-    // Starts the math engine in the background, so that formulas are drawn by the time
-    // the first answer comes.
+    // Holds the math engine while the chat lives, loading it in the background so that
+    // formulas are drawn by the time the first answer comes.
     explicit TutorMessageModel(QObject *parent = nullptr);
+    ~TutorMessageModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -83,6 +83,32 @@ private slots:
         QVERIFY(kept && kept->ok());
         QVERIFY(!renderer->formula(QStringLiteral("y_{queued}"), false)); // display is part of the key
     }
+
+    // The engine stays while any chat holds it and is unloaded once none has for the idle
+    // delay; the next hold loads it again and new formulas are drawn as before.
+    void engineIsUnloadedOnceNoChatHoldsIt()
+    {
+        MathRenderer *renderer = MathRenderer::instance();
+        renderer->setIdleUnloadDelay(std::chrono::milliseconds(50));
+        renderer->hold();
+        renderer->hold();
+        QTRY_VERIFY(renderer->isReady());
+        renderer->letGo();
+        QTest::qWait(300);
+        QVERIFY(renderer->isReady());
+
+        renderer->letGo();
+        QTRY_VERIFY(!renderer->isReady());
+        renderer->letGo(); // one too many changes nothing
+
+        renderer->hold();
+        QTRY_VERIFY(renderer->isReady());
+        const MathRenderer::Formula formula
+            = renderer->renderNow(QStringLiteral("\\frac{reloaded}{2}"), false);
+        QVERIFY2(formula.ok(), qPrintable(formula.error));
+        renderer->letGo();
+        renderer->setIdleUnloadDelay(MathRenderer::defaultIdleUnload);
+    }
 };
 
 QTEST_MAIN(TestMathRenderer)
