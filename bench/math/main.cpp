@@ -1,14 +1,17 @@
-// Tutor math, three measures:
+// Tutor math, five measures:
 // - memory: the resident size the math engine adds once loaded and warmed up;
 // - answer: a tutor answer with ten new formulas after warm-up, from its arrival to the
 //   frame that shows all ten drawn (goal < 200 ms);
 // - first frame: the tutor tab's first frame against the engine's loading, in a fresh
 //   process (the frame must not wait for the engine);
 // - long answers: answers of 100 to 1,000 new formulas, from arrival to the first frame that
-//   shows them (goal < 1 s for 1,000), and how that time grows with the formulas.
+//   shows them (goal < 1 s for 1,000), and how that time grows with the formulas;
+// - scroll: 200 bubbles scrolled end to end, the 95th percentile frame with math against the
+//   same list without (scroll.cpp).
 // The screen measures run in a child process of this one, so that each starts cold.
 #include "TestHome.h"
 #include "TestQml.h"
+#include "TutorBench.h"
 
 #include "Student/Tutor/LiveTeacherAudioState.h"
 #include "Student/Tutor/MathRenderer.h"
@@ -17,88 +20,20 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
-#include <functional>
+
+using namespace TutorBench;
 
 namespace {
-
-// Processor time of the whole process (all threads), in ms: on a shared machine this says
-// what the work costs, where the wall clock also counts the time others held the processor.
-double cpuMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
-// Runs the event loop until `condition` holds, checking it every 5 ms (no busy wait, so
-// that the processor time measured is the app's own).
-bool waitFor(const std::function<bool()> &condition, int ms)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer timer;
-    timer.start();
-    bool met = false;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        met = condition();
-        if (met || timer.elapsed() > ms)
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return met;
-}
-
-QString answerWith(const QStringList &formulas)
-{
-    QString text = QStringLiteral("## Worked steps\n\n");
-    for (int i = 0; i < formulas.size(); ++i)
-        text += i % 3 == 2 ? QStringLiteral("Then\n\n$$%1$$\n\n").arg(formulas.at(i))
-                           : QStringLiteral("Step %1 uses $%2$ here.\n\n").arg(i + 1).arg(formulas.at(i));
-    return text;
-}
-
-// Ten formulas of the kind tutors write, made new by `salt` so that no cache helps.
-QStringList formulas(const QString &salt)
-{
-    return {
-        QStringLiteral("x = \\frac{-b \\pm \\sqrt{b^2 - 4ac}}{2a} + %1").arg(salt),
-        QStringLiteral("\\Delta_{%1} = b^2 - 4ac").arg(salt),
-        QStringLiteral("\\int_0^{%1} x^2 \\, dx = \\frac{%1^3}{3}").arg(salt),
-        QStringLiteral("\\sum_{n=1}^{\\infty} \\frac{1}{n^2} = \\frac{\\pi^2}{6} %1").arg(salt),
-        QStringLiteral("\\lim_{x \\to %1} \\frac{\\sin x}{x}").arg(salt),
-        QStringLiteral("a_{%1} = a_1 + (n - 1) d").arg(salt),
-        QStringLiteral("\\begin{pmatrix} %1 & 2 \\\\ 3 & 4 \\end{pmatrix}").arg(salt),
-        QStringLiteral("\\sqrt[3]{%1} \\approx 1.26").arg(salt),
-        QStringLiteral("\\vec F = m \\vec a, \\; m = %1\\,\\mathrm{kg}").arg(salt),
-        QStringLiteral("\\left( \\frac{%1}{2} \\right)^2 = \\frac{%1^2}{4}").arg(salt),
-    };
-}
 
 // An answer of `count` new formulas in short paragraphs, ending in `marker`.
 QString longAnswer(int count, const QString &marker)
@@ -136,21 +71,6 @@ int memory()
     std::printf("engine alone, warm: %.1f ms per formula (%.1f ms of processor time)\n",
         warm.elapsed() / 10.0, (cpuMs() - cpu) / 10.0);
     return 0;
-}
-
-LiveTeacherAudioState *tutorOf(QQuickWindow *window)
-{
-    const QList<LiveTeacherAudioState *> states = window->findChildren<LiveTeacherAudioState *>();
-    if (!states.isEmpty())
-        return states.first();
-    QList<QQuickItem *> pending { window->contentItem() };
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeLast();
-        if (auto *state = item->property("tutorState").value<LiveTeacherAudioState *>())
-            return state;
-        pending << item->childItems();
-    }
-    return nullptr;
 }
 
 // Whether a bubble's text holds `text`.
@@ -304,19 +224,53 @@ int screen()
     return 0;
 }
 
+// This program again with `mode`, in a child process of its own so that each measure starts
+// cold; its output is printed and handed back, empty when the child failed.
+QByteArray child(const QString &mode)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), { mode });
+    process.waitForFinished(900000);
+    const QByteArray output = process.readAllStandardOutput();
+    std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
+    std::fflush(stdout);
+    const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return ok ? output : QByteArray();
+}
+
+// The 95th percentile printed by a scroll child; -1 when there is none.
+double scrollPercentile(const QByteArray &output)
+{
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("95th percentile (\\d+) ms")).match(QString::fromUtf8(output));
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
 } // namespace
+
+int scroll(bool math);
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("--screen")))
         return screen();
+    if (app.arguments().contains(QStringLiteral("--scroll")))
+        return scroll(true);
+    if (app.arguments().contains(QStringLiteral("--scroll-without-math")))
+        return scroll(false);
     const int failed = memory();
     if (failed)
         return failed;
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--screen") });
-    child.waitForFinished(120000);
-    return child.exitCode();
+    if (child(QStringLiteral("--screen")).isEmpty())
+        return 1;
+    const double withMath = scrollPercentile(child(QStringLiteral("--scroll")));
+    const double withoutMath = scrollPercentile(child(QStringLiteral("--scroll-without-math")));
+    if (withMath <= 0 || withoutMath <= 0)
+        return 1;
+    std::printf(
+        "tutor scroll: 95th percentile frame with math / without: %.2fx (goal: under 16 ms, or near 1x)\n",
+        withMath / withoutMath);
+    return 0;
 }

@@ -42,6 +42,18 @@ void quietBundleNotes(QtMsgType type, const QMessageLogContext &context, const Q
         previousHandler(type, context, text);
 }
 
+// Qt 6.4's JIT sometimes crashes when the watchdog interrupts a formula inside compiled code
+// (about one interrupt in twenty-five here, in a test that interrupts three); its interpreter
+// never did, and runs MathJax as fast (9 against 15 ms a formula). A script engine reads the
+// setting when it is made, so the app's own QML engine, made at start-up, keeps its JIT. The
+// variable is set once and stays, so the environment changes only once while other threads
+// may read it.
+void runScriptsInTheInterpreter()
+{
+    static const bool set = [] { return qputenv("QV4_FORCE_INTERPRETER", "1"); }();
+    Q_UNUSED(set)
+}
+
 } // namespace
 
 // Lives on the renderer's thread and owns the engine there.
@@ -63,6 +75,7 @@ public slots:
             return;
         }
         const QString source = QString::fromUtf8(file.readAll());
+        runScriptsInTheInterpreter();
         m_engine = std::make_unique<QJSEngine>();
         // Loading is not timed as a formula is, but quitting interrupts it.
         m_renderer->m_watchdog.arm(m_engine.get(), std::chrono::minutes(5));
