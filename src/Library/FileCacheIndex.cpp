@@ -1,9 +1,8 @@
 #include "FileCacheIndex.h"
 
-#include "Console.h"
 #include "FileCache.h"
+#include "SqliteFile.h"
 
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,24 +62,11 @@ FileCacheIndex::FileCacheIndex() : m_connection(uniqueConnectionName())
 
 FileCacheIndex::FileCacheIndex(const QString &databasePath) : m_connection(uniqueConnectionName())
 {
-    m_databasePath = databasePath;
-    const QString problem = open(databasePath);
-    if (problem.isEmpty())
-        return;
-    Console::line(QStringLiteral("File cache index %1 was unreadable (%2); starting a new one")
-                      .arg(databasePath, problem));
-    close();
-    // SQLite's side files belong to the broken index and would confuse the new one.
-    for (const char *suffix : { "", "-journal", "-wal", "-shm" })
-        QFile::remove(databasePath + QLatin1String(suffix));
-    const QString again = open(databasePath);
-    if (again.isEmpty())
-        return;
-    Console::line(QStringLiteral("File cache index %1 cannot be written (%2); keeping it in memory")
-                      .arg(databasePath, again));
-    close();
-    m_databasePath.clear();
-    open(QStringLiteral(":memory:"));
+    const bool onDisk = SqliteFile::openOrRebuild(
+        databasePath, QStringLiteral("File cache index"), [this](const QString &name) { return open(name); },
+        [this] { close(); });
+    if (onDisk)
+        m_databasePath = databasePath;
 }
 
 std::unique_ptr<FileCacheIndex> FileCacheIndex::anotherConnection() const

@@ -1,12 +1,12 @@
 #include "PositionStore.h"
 
 #include "Console.h"
+#include "SqliteFile.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPromise>
@@ -55,21 +55,9 @@ QString uniqueConnectionName()
 
 PositionTable::PositionTable(const QString &databasePath) : m_connection(uniqueConnectionName())
 {
-    const QString problem = open(databasePath);
-    if (problem.isEmpty())
-        return;
-    Console::line(QStringLiteral("Playback positions %1 were unreadable (%2); starting anew")
-                      .arg(databasePath, problem));
-    close();
-    for (const char *suffix : { "", "-journal", "-wal", "-shm" })
-        QFile::remove(databasePath + QLatin1String(suffix));
-    const QString again = open(databasePath);
-    if (again.isEmpty())
-        return;
-    Console::line(QStringLiteral("Playback positions %1 cannot be written (%2); keeping them in memory")
-                      .arg(databasePath, again));
-    close();
-    open(QStringLiteral(":memory:"));
+    SqliteFile::openOrRebuild(
+        databasePath, QStringLiteral("Playback positions file"),
+        [this](const QString &name) { return open(name); }, [this] { close(); });
 }
 
 PositionTable::~PositionTable()
