@@ -49,6 +49,11 @@ class PodcastsEndToEnd(EndToEndTest):
                      lambda: self.times(app)[0] == self.times(app)[1])
             app.press("Back 10 seconds")
             wait_for("the position to go back", lambda: self.times(app)[0] < self.times(app)[1])
+            # Left at the end, the episode counts as heard and plays from the start next time
+            # (left half-way, it would resume where it stopped).
+            app.press("Forward 10 seconds")
+            wait_for("the position to reach the end again (it shows %s)" % self.times(app),
+                     lambda: self.times(app)[0] == self.times(app)[1])
 
             app.press("Start your Exam")
             # The exam set-up opens over the episode (the covered screen is not read: it may
