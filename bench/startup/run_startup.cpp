@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
         blankPeak = std::max(blankPeak, b.peakKb);
     }
     const double ratio = median(appMs) / median(blankMs);
-    std::printf("startup%s: app %.1f ms, blank window %.1f ms (medians of %d), ratio %.2f (goal <= 1.3)\n",
+    std::printf("startup%s: app %.1f ms, blank window %.1f ms (medians of %d), ratio %.2f (goal <= 1.2)\n",
         emptyCache ? " (empty caches)" : "", median(appMs), median(blankMs), rounds, ratio);
     std::printf("peak RSS: app %.1f MB, blank window %.1f MB\n", appPeak / 1024.0, blankPeak / 1024.0);
     return 0;
