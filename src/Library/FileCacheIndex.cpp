@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <atomic>
 #include <initializer_list>
 
 namespace {
@@ -21,12 +20,6 @@ qint64 stamp(const QDateTime &time)
 QDateTime fromStamp(const QVariant &value)
 {
     return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
-}
-
-QString uniqueConnectionName()
-{
-    static std::atomic<int> counter { 0 };
-    return QStringLiteral("FileCacheIndex-%1").arg(++counter);
 }
 
 // Prepares and runs `sql` with `values` bound in order; throws on failure.
@@ -56,15 +49,15 @@ QList<FileCacheIndex::KeyedFile> keyedFiles(QSqlQuery query)
 
 } // namespace
 
-FileCacheIndex::FileCacheIndex() : m_connection(uniqueConnectionName())
+FileCacheIndex::FileCacheIndex()
+    : m_connection(SqliteFile::uniqueConnectionName(QStringLiteral("FileCacheIndex")))
 {
 }
 
-FileCacheIndex::FileCacheIndex(const QString &databasePath) : m_connection(uniqueConnectionName())
+FileCacheIndex::FileCacheIndex(const QString &databasePath) : FileCacheIndex()
 {
-    const bool onDisk = SqliteFile::openOrRebuild(
-        databasePath, QStringLiteral("File cache index"), [this](const QString &name) { return open(name); },
-        [this] { close(); });
+    const bool onDisk = SqliteFile::openOrRebuild(m_connection, databasePath,
+        QStringLiteral("File cache index"), [this](const QString &name) { return open(name); });
     if (onDisk)
         m_databasePath = databasePath;
 }
@@ -82,15 +75,13 @@ std::unique_ptr<FileCacheIndex> FileCacheIndex::anotherConnection() const
 
 FileCacheIndex::~FileCacheIndex()
 {
-    close();
+    SqliteFile::disconnect(m_connection);
 }
 
 QString FileCacheIndex::open(const QString &databaseName)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(databaseName);
-    if (!db.open())
-        return db.lastError().text();
+    if (const QString problem = SqliteFile::connect(m_connection, databaseName); !problem.isEmpty())
+        return problem;
     try {
         // A file of garbage opens fine; the first statement is what finds it out.
         if (!isIntact())
@@ -118,15 +109,6 @@ bool FileCacheIndex::isIntact() const
 {
     QSqlQuery check = run(m_connection, QStringLiteral("PRAGMA quick_check"));
     return check.next() && check.value(0).toString() == QLatin1String("ok");
-}
-
-void FileCacheIndex::close()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
 }
 
 std::optional<FileCacheEntry> FileCacheIndex::find(const QString &key) const

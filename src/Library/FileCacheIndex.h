@@ -57,7 +57,6 @@ private:
     QString open(const QString &databaseName);
     // Throws when the file is no database at all.
     bool isIntact() const;
-    void close();
 
     QString m_connection;
     // The file the index lives in; empty while it lives in memory.

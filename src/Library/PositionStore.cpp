@@ -18,7 +18,6 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <atomic>
 #include <initializer_list>
 
 // The positions table on its connection; used on the store's thread only. A failing
@@ -36,7 +35,6 @@ public:
 private:
     // Empty on success, else what went wrong.
     QString open(const QString &databaseName);
-    void close();
     // Runs `sql` with `values` bound in order; the query is inactive when it failed.
     QSqlQuery run(const QString &sql, std::initializer_list<QVariant> values = {});
 
@@ -45,33 +43,26 @@ private:
 
 namespace {
 
-QString uniqueConnectionName()
-{
-    static std::atomic<int> counter { 0 };
-    return QStringLiteral("PositionStore-%1").arg(++counter);
-}
-
 } // namespace
 
-PositionTable::PositionTable(const QString &databasePath) : m_connection(uniqueConnectionName())
+PositionTable::PositionTable(const QString &databasePath)
+    : m_connection(SqliteFile::uniqueConnectionName(QStringLiteral("PositionStore")))
 {
-    SqliteFile::openOrRebuild(
-        databasePath, QStringLiteral("Playback positions file"),
-        [this](const QString &name) { return open(name); }, [this] { close(); });
+    SqliteFile::openOrRebuild(m_connection, databasePath, QStringLiteral("Playback positions file"),
+        [this](const QString &name) { return open(name); });
 }
 
 PositionTable::~PositionTable()
 {
-    close();
+    SqliteFile::disconnect(m_connection);
 }
 
 QString PositionTable::open(const QString &databaseName)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(databaseName);
-    if (!db.open())
-        return db.lastError().text();
+    if (const QString problem = SqliteFile::connect(m_connection, databaseName); !problem.isEmpty())
+        return problem;
     // A file of garbage opens fine; the first statements are what find it out.
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     for (const QString &sql : { QStringLiteral("PRAGMA journal_mode=WAL"),
              QStringLiteral("CREATE TABLE IF NOT EXISTS positions (account TEXT NOT NULL, url TEXT NOT NULL, "
                             "position_ms INTEGER NOT NULL, duration_ms INTEGER NOT NULL, "
@@ -84,15 +75,6 @@ QString PositionTable::open(const QString &databaseName)
             return query.lastError().text();
     }
     return {};
-}
-
-void PositionTable::close()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
 }
 
 QSqlQuery PositionTable::run(const QString &sql, std::initializer_list<QVariant> values)

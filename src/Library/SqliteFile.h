@@ -7,11 +7,20 @@
 // open whatever state the disk left them in.
 namespace SqliteFile {
 
+// A connection name no other connection of the process has, beginning with `owner`.
+QString uniqueConnectionName(const QString &owner);
+// Opens `databaseName` (a path, or ":memory:") as `connection`; empty on success, else what
+// went wrong. A file of garbage opens fine: the first statements are what find it out.
+QString connect(const QString &connection, const QString &databaseName);
+// Closes `connection` and forgets its name.
+void disconnect(const QString &connection);
+
 // Opens `path` through `open`, which answers what went wrong (empty when nothing did). An
-// unreadable file is removed with SQLite's side files and made anew; when that fails too,
-// `close` is called and a database in memory stands in. `name` begins the console lines
-// ("File cache index"). Answers whether the file on disk is the one open.
-bool openOrRebuild(const QString &path, const QString &name,
-    const std::function<QString(const QString &)> &open, const std::function<void()> &close);
+// unreadable file is removed with SQLite's side files and made anew; when that fails too, a
+// database in memory stands in. `open` works on `connection`, which is disconnected before
+// each new try. `name` begins the console lines ("File cache index"). Answers whether the
+// file on disk is the one open.
+bool openOrRebuild(const QString &connection, const QString &path, const QString &name,
+    const std::function<QString(const QString &)> &open);
 
 } // namespace SqliteFile
