@@ -1,13 +1,12 @@
 #include "AccessibleNames.h"
 #include "ApiTestRig.h"
+#include "CachedLesson.h"
 #include "SubjectScreen.h"
 #include "TestQml.h"
-#include "TestVideo.h"
 
 #include "Library/FileCache.h"
 #include "Student/Tutorials/SubjectState.h"
 
-#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -42,15 +41,9 @@ private slots:
         QAccessible::setActive(true);
         QTemporaryDir folder;
         QString error;
-        const QString file = makeTestVideo(folder.path(), &error, 20);
-        QVERIFY2(!file.isEmpty(), qPrintable(error));
-        QFile video(file);
-        QVERIFY(video.open(QIODevice::ReadOnly));
         ApiTestRig rig;
-        rig.respond(
-            QStringLiteral("/student/activity/add"), ScriptedResponse::json(R"({"status":"success"})"));
-        const QString url = rig.server.url(QStringLiteral("/media/lesson.mp4"));
-        FileCache::instance().put(url, video.readAll(), std::chrono::hours(1));
+        const QString url = cacheTestLesson(rig, folder.path(), &error, 20);
+        QVERIFY2(!url.isEmpty(), qPrintable(error));
         rig.respond(QStringLiteral("/student/tutorials/5"),
             ScriptedResponse::json(QStringLiteral(
                 R"({"status":"success","data":[{"id":7,"title":"Fractions","video_url":"%1"}]})")
