@@ -25,30 +25,51 @@ export QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_CACHE_HOME="$work/home/ca
 export XDG_CONFIG_HOME="$work/home/config" XDG_RUNTIME_DIR="$work/home/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-passed=0
-failed=0
-for target in build-asan/fuzz/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
+# One target's run: its line and, when it failed, what to look at, in $work/<name>.result;
+# a failed run also leaves $work/<name>.failed.
+fuzz_one() {
+  local target="$1" name seeds log status=0 runs crashes
+  shift
   name="$(basename "$target")"
   seeds="fuzz/corpus/${name#fuzz_}"
   # New inputs go to a working corpus in the build folder; the seeds stay as committed.
   mkdir -p "$work/corpus/$name"
   log="$work/$name.log"
-  status=0
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/$name-" "$@" "$work/corpus/$name" "$seeds" >"$log" 2>&1 || status=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
   crashes="$(find "$work/artifacts" -name "$name-*" | wc -l)"
   if [ "$status" -ne 0 ] && [ "$crashes" -eq 0 ]; then crashes=1; fi
-  echo "$name: ${runs:-0} runs, $crashes crashes"
-  if [ "$crashes" -eq 0 ]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    grep -E 'ERROR|SUMMARY|Property broken|#[0-9]+ 0x' "$log" | head -n 30 || true
-    echo "  log: $log"
-    find "$work/artifacts" -name "$name-*" -printf '  input: %p\n'
-  fi
+  {
+    echo "$name: ${runs:-0} runs, $crashes crashes"
+    if [ "$crashes" -ne 0 ]; then
+      grep -E 'ERROR|SUMMARY|Property broken|#[0-9]+ 0x' "$log" | head -n 30 || true
+      echo "  log: $log"
+      find "$work/artifacts" -name "$name-*" -printf '  input: %p\n'
+    fi
+  } >"$work/$name.result"
+  if [ "$crashes" -ne 0 ]; then touch "$work/$name.failed"; fi
+}
+
+# The targets run side by side, as many at once as the machine has processors; their lines
+# come out in the targets' order.
+rm -f "$work"/*.result "$work"/*.failed
+targets=()
+for target in build-asan/fuzz/fuzz_*; do
+  [ -f "$target" ] && [ -x "$target" ] && targets+=("$target")
+done
+jobs="$(nproc)"
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_one "$target" "$@" &
+done
+wait
+passed=0
+failed=0
+for target in "${targets[@]}"; do
+  name="$(basename "$target")"
+  cat "$work/$name.result"
+  if [ -e "$work/$name.failed" ]; then failed=$((failed + 1)); else passed=$((passed + 1)); fi
 done
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -34,7 +34,10 @@ if [ -z "${PULSE_SERVER:-}" ] && command -v pulseaudio >/dev/null 2>&1; then
   for _ in $(seq 1 100); do [ -S "$sound/runtime/pulse/native" ] && break; sleep 0.1; done
   export PULSE_SERVER="unix:$sound/runtime/pulse/native"
 fi
-step tests bash -c 'cd build && ctest --output-on-failure -j2 "$@"' tests "$@"
+# As many tests at once as the machine has processors (an end-to-end test counts as two).
+jobs="$(nproc)"
+[ "$jobs" -ge 2 ] || jobs=2
+step tests bash -c 'cd build && ctest --output-on-failure -j"$0" "$@"' "$jobs" "$@"
 step "sanitizer build (build-asan)" bash scripts/build-asan.sh
-step "sanitizer tests" bash -c 'cd build-asan && ctest --output-on-failure -j2 "$@"' tests "$@"
+step "sanitizer tests" bash -c 'cd build-asan && ctest --output-on-failure -j"$0" "$@"' "$jobs" "$@"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
