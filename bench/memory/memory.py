@@ -2,7 +2,8 @@
 podcast episode played, one tutor answer with math, the report, then back on the subjects
 tab. Prints the peak (VmHWM) and the final resident size (VmRSS, two minutes after the tutor
 was left, when its math engine has been unloaded) against a blank Material window (bench_startup_blank) on the same display,
-as ratios; the goal is at most 2x."""
+as ratios; the goal is at most 2x. Last, where the final size goes beyond the blank window's:
+the mappings whose resident size grew most (anonymous memory, the heap, each library)."""
 
 import os
 import subprocess
@@ -28,14 +29,36 @@ def memory_kb(pid):
     return values["VmRSS"], values["VmHWM"]
 
 
+def resident_by_mapping(pid):
+    """Resident kB of a process per mapped file, with "[anon]" for anonymous memory."""
+    sizes = {}
+    name = None
+    with open(f"/proc/{pid}/smaps") as smaps:
+        for line in smaps:
+            fields = line.split()
+            if not fields[0].endswith(":"):  # a mapping's first line: range, mode, offset, device, inode, path
+                name = fields[5] if len(fields) > 5 else "[anon]"
+            elif fields[0] == "Rss:":
+                sizes[name] = sizes.get(name, 0) + int(fields[1])
+    return sizes
+
+
+def print_growth(final, blank, rows=12):
+    """The mappings that grew most from the blank window to the app's final state."""
+    growth = sorted(((final.get(k, 0) - blank.get(k, 0), k) for k in final), reverse=True)
+    print("where the final size goes beyond the blank window's (MB resident, app against blank):")
+    for grown, name in growth[:rows]:
+        print(f"  {grown / 1024:+6.1f}  {final[name] / 1024:6.1f} against {blank.get(name, 0) / 1024:5.1f}  {name}")
+
+
 def blank_window(folder):
-    """The blank Material window at rest: (resident, peak) in kB."""
+    """The blank Material window at rest: (resident, peak, resident per mapping) in kB."""
     env = dict(os.environ, HOME=folder, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     process = subprocess.Popen([BLANK, "--stay"], env=env, stdout=subprocess.PIPE, text=True)
     try:
         process.stdout.readline()  # its first frame
         time.sleep(3)
-        return memory_kb(process.pid)
+        return memory_kb(process.pid) + (resident_by_mapping(process.pid),)
     finally:
         process.terminate()
         process.wait(10)
@@ -93,22 +116,23 @@ def drive(app):
     # The math engine is given back two minutes after the last chat closed.
     time.sleep(max(0, left_tutor + 130 - time.monotonic()))
     step(app, "two minutes later")
-    return memory_kb(app.process.pid)
+    return memory_kb(app.process.pid) + (resident_by_mapping(app.process.pid),)
 
 
 def main():
     with tempfile.TemporaryDirectory(prefix="kestrune-memory-") as folder, Desktop():
-        blank_rss, blank_peak = blank_window(os.path.join(folder, "blank"))
+        blank_rss, blank_peak, blank_maps = blank_window(os.path.join(folder, "blank"))
         print(f"blank Material window: {blank_rss / 1024:.1f} MB resident, peak {blank_peak / 1024:.1f} MB")
         server = DemoServer(SERVER, SEED, os.path.join(folder, "server"))
         app = App(APP, os.path.join(folder, "home"), server).start()
         try:
-            final, peak = drive(app)
+            final, peak, final_maps = drive(app)
         finally:
             app.stop()
             server.stop()
         print(f"app peak:  {peak / 1024:7.1f} MB  {peak / blank_peak:.2f}x the blank window's peak")
         print(f"app final: {final / 1024:7.1f} MB  {final / blank_rss:.2f}x the blank window at rest (goal <= 2x)")
+        print_growth(final_maps, blank_maps)
 
 
 if __name__ == "__main__":
