@@ -18,6 +18,7 @@ QtAudioBackend::QtAudioBackend(QObject *parent)
     connect(m_player, &QMediaPlayer::positionChanged, this,
         [this](qint64 position) { emit positionChanged(std::chrono::milliseconds(position)); });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioBackend::applyRate);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioBackend::applyPendingSeek);
     connect(m_player, &QMediaPlayer::errorOccurred, this,
         [this](QMediaPlayer::Error, const QString &message) { emit errorOccurred(message); });
 }
@@ -31,6 +32,9 @@ QtAudioBackend::~QtAudioBackend()
 
 void QtAudioBackend::setSource(const QUrl &source)
 {
+    // A seek asked for the previous source is no place in this one.
+    m_pendingSeek.reset();
+    ++m_seekTicket;
     m_player->setSource(source);
 }
 
@@ -44,9 +48,41 @@ void QtAudioBackend::pause()
     m_player->pause();
 }
 
+namespace {
+
+bool isBuffered(QMediaPlayer::MediaStatus status)
+{
+    return status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::BufferingMedia
+        || status == QMediaPlayer::StalledMedia || status == QMediaPlayer::EndOfMedia;
+}
+
+} // namespace
+
 void QtAudioBackend::seek(std::chrono::milliseconds position)
 {
-    m_player->setPosition(position.count());
+    ++m_seekTicket;
+    if (isBuffered(m_player->mediaStatus())) {
+        m_player->setPosition(position.count());
+        return;
+    }
+    m_pendingSeek = position;
+}
+
+void QtAudioBackend::applyPendingSeek()
+{
+    if (!m_pendingSeek || !isBuffered(m_player->mediaStatus()))
+        return;
+    const std::chrono::milliseconds position = *m_pendingSeek;
+    m_pendingSeek.reset();
+    // Not in the turn that reported the media buffered, which Qt 6.4 also drops.
+    QMetaObject::invokeMethod(
+        this,
+        [this, position, ticket = m_seekTicket] {
+            // A later seek or source wins.
+            if (ticket == m_seekTicket)
+                m_player->setPosition(position.count());
+        },
+        Qt::QueuedConnection);
 }
 
 void QtAudioBackend::setVolume(double volume)
