@@ -6,7 +6,8 @@ import Kestrune
 
 // One podcast subject: the player panel for the selected episode above the playlist.
 // Keys: Space plays or pauses, Left and Right skip 10 s, [ and ] step the speed down and
-// up, Up and Down move in the playlist and Enter plays the row there.
+// up, Up and Down move in the playlist and Enter plays the row there. The player's buttons,
+// its slider and the rows are Tab stops, each with a visible focus.
 Page {
     id: page
     required property course course
@@ -166,7 +167,9 @@ Page {
                     from: 0
                     to: podcast.duration
                     value: podcast.sliderPosition
-                    focusPolicy: Qt.NoFocus
+                    // A keyboard step is 10 s, as the skip buttons.
+                    stepSize: 10000
+                    focusPolicy: Qt.TabFocus
                     Accessible.name: qsTr("Position")
                     onPressedChanged: podcast.setDragging(pressed)
                     onMoved: podcast.dragTo(value)
@@ -194,6 +197,8 @@ Page {
                         implicitHeight: 16
                         radius: 8
                         color: page.purple
+                        border.width: progress.visualFocus ? 2 : 0
+                        border.color: StyleConfig.amber
                     }
                 }
 
@@ -225,21 +230,27 @@ Page {
                         iconName: "replay_10"
                         iconColor: page.purple
                         tip: qsTr("Back 10 seconds")
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
                         onClicked: podcast.skipBack()
+                        FocusRing {
+                            control: parent
+                        }
                     }
 
                     RoundButton {
+                        id: playPause
                         objectName: "playPauseButton"
                         implicitWidth: 56
                         implicitHeight: 56
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
                         Accessible.name: podcast.isPlaying ? qsTr("Pause") : qsTr("Play")
                         onClicked: podcast.togglePlay()
 
                         background: Rectangle {
                             radius: 28
                             color: page.purple
+                            border.width: playPause.visualFocus ? 3 : 0
+                            border.color: StyleConfig.amber
                         }
 
                         contentItem: Icon {
@@ -253,15 +264,21 @@ Page {
                         iconName: "forward_10"
                         iconColor: page.purple
                         tip: qsTr("Forward 10 seconds")
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
                         onClicked: podcast.skipForward()
+                        FocusRing {
+                            control: parent
+                        }
                     }
 
                     SpeedButton {
                         objectName: "speedButton"
                         speed: podcast.speed
                         textColor: page.purple
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        FocusRing {
+                            control: parent
+                        }
                     }
                 }
 
@@ -309,7 +326,10 @@ Page {
                 x: 12
                 width: ListView.view.width - 24
                 padding: 8
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                // A row reached by Tab is where Up, Down and Enter go on from.
+                onActiveFocusChanged: if (activeFocus)
+                    playlist.currentIndex = index
                 Accessible.role: Accessible.ListItem
                 Accessible.name: String(modelData.title)
                 Accessible.description: podcast.textOf(modelData, "sub_title")
@@ -322,8 +342,8 @@ Page {
                 background: Rectangle {
                     radius: 8
                     color: row.selected ? Qt.rgba(0xF3 / 255, 0xE5 / 255, 0xF5 / 255, 0.3) : "white"
-                    border.width: row.selected ? 1.5 : (row.ListView.isCurrentItem && playlist.activeFocus ? 1 : 0)
-                    border.color: row.selected ? "#BA68C8" : "#9E9E9E"
+                    border.width: row.visualFocus ? 2 : row.selected ? 1.5 : (row.ListView.isCurrentItem && playlist.activeFocus ? 1 : 0)
+                    border.color: row.visualFocus ? StyleConfig.amber : row.selected ? "#BA68C8" : "#9E9E9E"
 
                     Rectangle {
                         z: -1

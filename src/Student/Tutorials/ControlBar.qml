@@ -6,8 +6,9 @@ import Kestrune
 // The player's control bar: the seek bar, then play/pause, the time, the speed, the volume
 // with its mute button and slider, and the full-screen button (exit on the full-screen page).
 // Its buttons are no taller than their icons need, so that the bar keeps to the foot of
-// the picture in the windowed view.
-Item {
+// the picture in the windowed view. Its buttons and the volume slider are Tab stops; the
+// bar stays shown while one of them holds the focus.
+FocusScope {
     id: bar
     required property SubjectState subject
     property bool fullScreen: false
@@ -101,12 +102,15 @@ Item {
                 objectName: "playPause"
                 iconName: bar.player && bar.player.playing ? "pause" : "play_arrow"
                 tip: bar.player && bar.player.playing ? qsTr("Pause") : qsTr("Play")
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 iconSize: bar.fullScreen ? 32 : 28
                 implicitWidth: iconSize + 8
                 implicitHeight: iconSize + 8
                 onClicked: if (bar.player)
                     bar.player.togglePlay()
+                FocusRing {
+                    control: parent
+                }
             }
 
             Item {
@@ -129,21 +133,27 @@ Item {
             SpeedButton {
                 objectName: "speedButton"
                 speed: bar.subject ? bar.subject.speed : null
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 textSize: bar.fullScreen ? 14 : 12
                 implicitHeight: (bar.fullScreen ? 28 : 24) + 8
+                FocusRing {
+                    control: parent
+                }
             }
 
             AppBarButton {
                 objectName: "muteButton"
                 iconName: bar.controls ? bar.controls.volumeIcon : "volume_up"
                 tip: !bar.controls || bar.controls.volume > 0 ? qsTr("Mute") : qsTr("Unmute")
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 iconSize: bar.fullScreen ? 28 : 24
                 implicitWidth: iconSize + 8
                 implicitHeight: iconSize + 8
                 onClicked: if (bar.controls)
                     bar.controls.toggleMute()
+                FocusRing {
+                    control: parent
+                }
             }
 
             Slider {
@@ -154,7 +164,8 @@ Item {
                 from: 0
                 to: 1
                 value: bar.controls ? bar.controls.volume : 1
-                focusPolicy: Qt.NoFocus
+                stepSize: 0.1
+                focusPolicy: Qt.TabFocus
                 Accessible.name: qsTr("Volume")
                 onMoved: if (bar.controls)
                     bar.controls.volume = value
@@ -178,6 +189,8 @@ Item {
                     height: width
                     radius: volumeSlider.thumbRadius
                     color: "white"
+                    border.width: volumeSlider.visualFocus ? 2 : 0
+                    border.color: StyleConfig.amber
                 }
             }
 
@@ -189,11 +202,14 @@ Item {
                 objectName: "fullScreenButton"
                 iconName: bar.fullScreen || (bar.subject && bar.subject.isFullScreen) ? "fullscreen_exit" : "fullscreen"
                 tip: bar.fullScreen ? qsTr("Exit full screen") : qsTr("Full screen")
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 iconSize: bar.fullScreen ? 28 : 24
                 implicitWidth: iconSize + 8
                 implicitHeight: iconSize + 8
                 onClicked: bar.fullScreenPressed()
+                FocusRing {
+                    control: parent
+                }
             }
         }
     }

@@ -36,6 +36,13 @@ void VideoControls::tapPicture()
     }
 }
 
+void VideoControls::show()
+{
+    m_hide.reset();
+    m_hidePending = false;
+    setVisible(true);
+}
+
 void VideoControls::toggleMute()
 {
     setVolume(m_volume > 0 ? 0.0 : 1.0);

@@ -34,6 +34,10 @@ public:
     Q_INVOKABLE void tapPicture();
     // Muted gives full volume, anything else mutes. The level before is not remembered.
     Q_INVOKABLE void toggleMute();
+    // The volume keys: `by` up or down, kept within 0 and 1.
+    Q_INVOKABLE void stepVolume(qreal by) { setVolume(m_volume + by); }
+    // The keyboard enters the controls: they show, with no timer to hide them under it.
+    Q_INVOKABLE void show();
 
     // "mm:ss" below an hour, "h:mm:ss" from one hour on.
     Q_INVOKABLE static QString formatDuration(qreal milliseconds);

@@ -7,8 +7,9 @@ import Kestrune
 // One view of the subject's player, windowed or full screen: the picture at the video's
 // aspect ratio, a spinner while preparing or buffering, the large play button and the
 // control bar while the controls are shown. A click toggles the controls, a double
-// click full screen. Keys: Space plays or pauses, F toggles full screen, arrows seek 10 s,
-// [ and ] step the speed down and up.
+// click full screen. Keys: Space plays or pauses, F toggles full screen, Left and Right
+// seek 10 s, Up and Down step the volume, M mutes, [ and ] step the speed down and up.
+// Tab shows the controls and moves through them.
 FocusScope {
     id: view
     required property SubjectState subject
@@ -32,8 +33,18 @@ FocusScope {
         view.player.seekBy(-10000)
     Keys.onRightPressed: if (view.player)
         view.player.seekBy(10000)
+    Keys.onUpPressed: view.subject.controls.stepVolume(0.1)
+    Keys.onDownPressed: view.subject.controls.stepVolume(-0.1)
+    // Not accepted: the focus moves on, into the controls shown now.
+    Keys.onTabPressed: event => {
+        view.subject.controls.show()
+        event.accepted = false
+    }
     Keys.onPressed: event => {
-        if (event.key === Qt.Key_F) {
+        if (event.key === Qt.Key_M) {
+            view.subject.controls.toggleMute()
+            event.accepted = true
+        } else if (event.key === Qt.Key_F) {
             view.fullScreenPressed()
             event.accepted = true
         } else if (event.key === Qt.Key_BracketLeft || event.text === "[") {
@@ -115,10 +126,11 @@ FocusScope {
     }
 
     ControlBar {
+        id: controlBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: view.ready && view.subject.controls.controlsVisible
+        visible: view.ready && (view.subject.controls.controlsVisible || controlBar.activeFocus)
         subject: view.subject
         fullScreen: view.fullScreen
         onFullScreenPressed: view.fullScreenPressed()

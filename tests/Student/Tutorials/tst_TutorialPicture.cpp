@@ -2,6 +2,7 @@
 
 #include "Student/Tutorials/TutorialPlayer.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -81,6 +82,33 @@ private slots:
         QTRY_VERIFY(sink.videoFrame().isValid() && qAbs(frameTimeMs(sink) - 1000) <= 100);
         QVERIFY(!player->isPlaying());
         QTRY_COMPARE(qRound(player->position() / 100.0), 10);
+    }
+
+    // A video that ends in full screen: the button reads play, and back in the window the
+    // picture is its last frame, not black; a seek there shows the frame where it lands.
+    void aVideoThatEndedInFullScreenKeepsItsPicture()
+    {
+        QVideoSink windowed;
+        auto player = readyPlayer(windowed);
+        QVERIFY(player);
+        QVideoSink fullScreen;
+        player->setVideoSurface(&fullScreen);
+        QSignalSpy playing(player.get(), &TutorialPlayer::playingChanged);
+        player->seek(3500);
+        player->play();
+        QTRY_VERIFY(player->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(!player->isPlaying(), 10000);
+        QVERIFY(playing.size() >= 2);
+
+        windowed.setVideoFrame(QVideoFrame());
+        player->setVideoSurface(&windowed);
+        QTRY_VERIFY(windowed.videoFrame().isValid());
+        QVERIFY(frameTimeMs(windowed) >= 3500);
+        QTest::qWait(300);
+        QVERIFY(windowed.videoFrame().isValid());
+        player->seek(1000);
+        QTRY_VERIFY(windowed.videoFrame().isValid() && qAbs(frameTimeMs(windowed) - 1000) <= 100);
+        QVERIFY(!player->isPlaying());
     }
 
     void seeksStayWithinTheVideo()
