@@ -196,7 +196,7 @@ QCoro::Task<QString> DownloadManager::download(QString url, std::shared_ptr<Job>
         if (lifetime.expired())
             throw FileCacheError(QStringLiteral("The download of %1 was stopped").arg(url));
         // A cut that brought nothing new, or a full disk, is not worth another try.
-        if (outcome == Outcome::Done || job->reason == SaveError::DiskFull
+        if (outcome == Outcome::Done || outcome == Outcome::GiveUp || job->reason == SaveError::DiskFull
             || (outcome == Outcome::Failed && job->received == before))
             break;
     }
@@ -298,6 +298,17 @@ QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std:
             decide();
         while (accepted && reply->bytesAvailable() > 0) {
             const QByteArray chunk = reply->read(bufferSize);
+            if (job->received + chunk.size() > job->total) {
+                // The answer is not the file it announced (a chunked body under a
+                // Content-Length): not one byte more goes to the disk, nor another try.
+                part.restart({});
+                refusal = Outcome::GiveUp;
+                refuse(SaveError::Failed,
+                    QStringLiteral("Download of %1 sent more than the %2 bytes it announced")
+                        .arg(url)
+                        .arg(job->total));
+                return;
+            }
             if (!part.append(chunk)) {
                 refuse(part.diskFull() ? SaveError::DiskFull : SaveError::Failed,
                     QStringLiteral("Cannot write %1: %2").arg(path, part.errorString()));
@@ -329,9 +340,7 @@ QCoro::Task<DownloadManager::Outcome> DownloadManager::attempt(QString url, std:
         co_return Outcome::Failed;
     }
     if (job->received != job->total) {
-        // A short body keeps its part for a resume; a long one cannot be trusted.
-        if (job->received > job->total)
-            part.restart({});
+        // A short body keeps its part for a resume (a long one stopped in `drain`).
         job->fail(SaveError::Failed,
             QStringLiteral("Download of %1 ended after %2 of %3 bytes")
                 .arg(url)

@@ -33,7 +33,9 @@ private:
 // (ETag, else Last-Modified) and length kept beside it. A save that is cut off asks for
 // the rest with Range and If-Range, and appends only a 206 whose Content-Range is exactly
 // the rest of that same file; anything else starts over. A file whose length the server
-// does not give (a missing or unusable Content-Length) cannot be checked and is not saved.
+// does not give (a missing or unusable Content-Length) cannot be checked and is not saved;
+// a body that runs past the length it announced fails at its first byte too many, and
+// nothing of it is kept.
 // The finished part is flushed to the disk before it is renamed into the cache, so only a
 // whole, verified file ever becomes an entry.
 class DownloadManager : public QObject {
@@ -77,7 +79,8 @@ signals:
 
 private:
     using Job = SaveJob;
-    enum class Outcome { Done, Failed, StartOver };
+    // GiveUp: the answer can never give a good copy (it ran past its length); no retry.
+    enum class Outcome { Done, Failed, StartOver, GiveUp };
 
     QCoro::Task<void> run(QString url, std::shared_ptr<Job> job);
     QCoro::Task<QString> download(QString url, std::shared_ptr<Job> job);

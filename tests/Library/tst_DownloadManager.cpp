@@ -395,6 +395,38 @@ private slots:
         QVERIFY(!QFile::exists(downloads.partPath(url)));
     }
 
+    // A chunked body under a Content-Length it then runs past: the save fails at the first
+    // byte too many, without waiting for the rest or trying again, and keeps nothing.
+    void aBodyPastItsAnnouncedLengthFailsAtOnce()
+    {
+        QTemporaryDir folder;
+        FileCache cache(folder.path());
+        DownloadManager downloads(&cache);
+        TestHttpServer server;
+        // Ten times the length it announces, sent slowly: several seconds if it were waited for.
+        ScriptedResponse endless = whole(video().repeated(10), firstTag);
+        endless.headers << qMakePair(QByteArray("Content-Length"), QByteArray("100000"));
+        endless.chunked = true;
+        endless.pieceSize = 16 * 1024;
+        endless.pieceInterval = 50ms;
+        server.respond(QStringLiteral("/media/long.mp4"), endless);
+        const QString url = server.url(QStringLiteral("/media/long.mp4"));
+        QString message;
+        try {
+            awaitTask(downloads.save(url));
+        } catch (const SaveError &error) {
+            QCOMPARE(error.reason(), SaveError::Failed);
+            message = error.message();
+        }
+
+        QCOMPARE(
+            message, QStringLiteral("Download of %1 sent more than the 100000 bytes it announced").arg(url));
+        QCOMPARE(server.requestsTo(QStringLiteral("/media/long.mp4")).size(), 1);
+        QVERIFY(!cache.getCached(url));
+        QVERIFY(!QFile::exists(downloads.partPath(url)));
+        QCOMPARE(cacheFiles(folder.path()), QStringList());
+    }
+
     void aFileLargerThanTheFreeSpaceFailsAtOnce()
     {
         QTemporaryDir folder;
