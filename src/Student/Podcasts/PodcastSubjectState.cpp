@@ -6,7 +6,9 @@
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "Library/OfflineMedia.h"
+#include "Library/RecordAddress.h"
 #include "Library/RestClient.h"
+#include "Media/DesktopMediaControls.h"
 #include "Service/Analytics.h"
 #include "Service/MediaSeek.h"
 #include "Student/Podcasts/PodcastApi.h"
@@ -33,7 +35,7 @@ PodcastSubjectState::PodcastSubjectState(QObject *parent)
     connect(m_resume, &PlaybackMemory::seekRequested, this, [this](qint64 positionMs) {
         if (!m_audioPlayer)
             return;
-        detach(m_audioPlayer->seek(std::chrono::milliseconds(positionMs)), QStringLiteral("seek"));
+        seekPlayer(positionMs);
         m_position = int(positionMs);
         emit playerChanged();
     });
@@ -239,8 +241,39 @@ void PodcastSubjectState::changeAudio(const QUrl &source)
         detach(m_audioPlayer->setPlaybackRate(m_speed->rate()), QStringLiteral("setPlaybackRate"));
     m_playerVisible = true;
     m_position = 0;
+    followOnDesktop();
     emit playerChanged();
     detach(m_audioPlayer->play(), QStringLiteral("play"));
+}
+
+void PodcastSubjectState::followOnDesktop()
+{
+    if (!m_desktop) {
+        m_desktop = new DesktopMediaControls(this);
+        const auto playing = [this](bool wanted) {
+            return [this, wanted] {
+                if (m_isPlaying != wanted)
+                    togglePlay();
+            };
+        };
+        m_desktop->driveWith(this, { playing(true), playing(false), [this](qint64 ms) {
+                                        if (m_audioPlayer)
+                                            seekPlayer(ms);
+                                    } });
+        connect(this, &PodcastSubjectState::playerChanged, m_desktop, [this] {
+            m_desktop->setPlaying(m_isPlaying);
+            m_desktop->setPosition(m_position);
+            const QVariant cover = m_selectedEpisode.toMap().value(QStringLiteral("video_cover_image"));
+            m_desktop->setTrack({ textOf(m_selectedEpisode, QStringLiteral("title")), m_course.title(),
+                m_duration, RecordAddress::web(cover) });
+        });
+        connect(
+            this, &PodcastSubjectState::volumeChanged, m_desktop, [this] { m_desktop->setVolume(m_volume); });
+        connect(
+            m_speed, &PlaybackSpeed::rateChanged, m_desktop, [this] { m_desktop->setRate(m_speed->rate()); });
+        m_desktop->setRate(m_speed->rate());
+        m_desktop->setVolume(m_volume);
+    }
 }
 
 void PodcastSubjectState::stopAudio(int index)
@@ -313,9 +346,14 @@ void PodcastSubjectState::togglePlay()
 void PodcastSubjectState::skip(int deltaMs)
 {
     if (m_audioPlayer)
-        detach(m_audioPlayer->seek(
-                   std::chrono::milliseconds(MediaSeek::within(qint64(m_position) + deltaMs, m_duration))),
-            QStringLiteral("seek"));
+        seekPlayer(MediaSeek::within(qint64(m_position) + deltaMs, m_duration));
+}
+
+void PodcastSubjectState::seekPlayer(qint64 ms)
+{
+    detach(m_audioPlayer->seek(std::chrono::milliseconds(ms)), QStringLiteral("seek"));
+    if (m_desktop)
+        m_desktop->jumped(ms);
 }
 
 void PodcastSubjectState::setDragging(bool dragging)
@@ -326,7 +364,7 @@ void PodcastSubjectState::setDragging(bool dragging)
     if (dragging) {
         m_dragPosition = m_position;
     } else if (m_audioPlayer) {
-        detach(m_audioPlayer->seek(std::chrono::milliseconds(m_dragPosition)), QStringLiteral("seek"));
+        seekPlayer(m_dragPosition);
         // Shown at once where it was let go, before the player reports it.
         m_position = m_dragPosition;
     }
@@ -338,7 +376,7 @@ void PodcastSubjectState::dragTo(double positionMs)
     m_dragPosition = int(positionMs);
     if (!m_dragging && m_audioPlayer) {
         // A keyboard step on the slider: no press, so it seeks at once.
-        detach(m_audioPlayer->seek(std::chrono::milliseconds(m_dragPosition)), QStringLiteral("seek"));
+        seekPlayer(m_dragPosition);
         m_position = m_dragPosition;
     }
     emit playerChanged();

@@ -16,6 +16,8 @@
 
 #include <chrono>
 
+class DesktopMediaControls;
+
 // One podcast subject: its episodes as a playlist and a player for the selected one. The
 // list is fetched once per opening (start()); the first episode is then selected and plays
 // by itself. Online an episode streams from its URL and is also stored in the background
@@ -144,6 +146,10 @@ private:
     void stopAudio(int index);
     void markStored(const QString &url);
     QVariantList records() const;
+    // Sends the player to `ms`, and tells the desktop's media controls of the jump.
+    void seekPlayer(qint64 ms);
+    // The desktop's media controls, from the first episode given to the player on.
+    void followOnDesktop();
 
     Course m_course;
     QPointer<AudioPlayerFactory> m_audioPlayers;
@@ -170,4 +176,5 @@ private:
     QSet<QString> m_storing;
     PlaybackMemory *m_resume;
     PlaybackSpeed *m_speed;
+    DesktopMediaControls *m_desktop = nullptr;
 };

@@ -9,7 +9,9 @@
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "Library/OfflineMedia.h"
+#include "Library/RecordAddress.h"
 #include "Library/RestClient.h"
+#include "Media/DesktopMediaControls.h"
 #include "Service/Analytics.h"
 #include "Student/Tutorials/DocumentFiles.h"
 #include "Student/Tutorials/TutorialApi.h"
@@ -68,6 +70,48 @@ void SubjectState::releasePlayer()
     if (m_player)
         m_player->disconnect(this);
     delete m_player;
+    if (m_desktop)
+        m_desktop->setPlaying(false);
+}
+
+void SubjectState::followOnDesktop(TutorialPlayer *player)
+{
+    if (!m_desktop) {
+        m_desktop = new DesktopMediaControls(this);
+        m_desktop->holdScreenSaverWhilePlaying();
+        m_desktop->driveWith(this,
+            { [this] {
+                 if (m_player)
+                     m_player->play();
+             },
+                [this] {
+                    if (m_player)
+                        m_player->pause();
+                },
+                [this](qint64 ms) {
+                    if (m_player)
+                        m_player->seek(qreal(ms));
+                } });
+        connect(m_controls, &VideoControls::volumeChanged, m_desktop,
+            [this] { m_desktop->setVolume(m_controls->volume()); });
+        connect(
+            m_speed, &PlaybackSpeed::rateChanged, m_desktop, [this] { m_desktop->setRate(m_speed->rate()); });
+        m_desktop->setRate(m_speed->rate());
+    }
+    const QVariantMap record = currentTutorial();
+    const auto track = [record, player, subject = m_course.title()] {
+        return DesktopMediaControls::Track { TutorialApi::text(record, QStringLiteral("title")), subject,
+            player->duration(), RecordAddress::web(record.value(QStringLiteral("video_cover_image"))) };
+    };
+    m_desktop->setTrack(track());
+    m_desktop->setPosition(0);
+    connect(
+        player, &TutorialPlayer::durationChanged, m_desktop, [this, track] { m_desktop->setTrack(track()); });
+    connect(player, &TutorialPlayer::playingChanged, m_desktop,
+        [this, player] { m_desktop->setPlaying(player->isPlaying()); });
+    connect(player, &TutorialPlayer::positionChanged, m_desktop,
+        [this, player] { m_desktop->setPosition(player->position()); });
+    connect(player, &TutorialPlayer::seeked, m_desktop, &DesktopMediaControls::jumped);
 }
 
 void SubjectState::setCourse(const Course &course)
@@ -215,6 +259,7 @@ void SubjectState::changeVideo(const QUrl &source)
     m_player = player;
     player->setVideoSurface(m_videoSurface);
     player->setPlaybackRate(m_speed->rate());
+    followOnDesktop(player);
     connect(player, &TutorialPlayer::positionChanged, this, [this, player] {
         if (player == m_player)
             m_resume->setPosition(player->position());

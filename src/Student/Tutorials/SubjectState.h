@@ -18,6 +18,8 @@
 
 #include <optional>
 
+class DesktopMediaControls;
+
 // The tutorials of one subject: the list (held for the visit once loaded), the current
 // tutorial and its player, the video options sheet, the exam bar, offline saves and the
 // documents. The list and sheet take records by index into the held list, so ids keep
@@ -152,6 +154,8 @@ private:
     void onPrepared(TutorialPlayer *player);
     // The player goes without telling anyone: stopping it would read as the student's stop.
     void releasePlayer();
+    // The desktop's media controls follow `player` and drive it.
+    void followOnDesktop(TutorialPlayer *player);
 
     Course m_course;
     Fetch *m_fetch;
@@ -161,6 +165,8 @@ private:
     QString m_currentTutorialId;
     bool m_videoLoaded = false;
     QPointer<TutorialPlayer> m_player;
+    // Made with the first player of the visit.
+    DesktopMediaControls *m_desktop = nullptr;
     VideoControls *m_controls;
     PlaybackMemory *m_resume;
     PlaybackSpeed *m_speed;

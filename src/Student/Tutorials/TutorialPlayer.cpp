@@ -104,7 +104,9 @@ void TutorialPlayer::togglePlay()
 
 void TutorialPlayer::seek(qreal ms)
 {
-    m_player->setPosition(MediaSeek::within(qint64(ms), duration()));
+    const qint64 target = MediaSeek::within(qint64(ms), duration());
+    m_player->setPosition(target);
+    emit seeked(target);
     // An ended video is stopped, and a stopped player draws nothing; paused, it shows the
     // frame where it now stands.
     if (m_player->playbackState() == QMediaPlayer::StoppedState)

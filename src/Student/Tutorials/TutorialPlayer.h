@@ -62,6 +62,8 @@ signals:
     void positionChanged();
     void durationChanged();
     void failedChanged();
+    // A seek was asked for, to `ms` (within the video).
+    void seeked(qint64 ms);
 
 private:
     QUrl m_source;

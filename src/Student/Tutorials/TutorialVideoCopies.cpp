@@ -6,6 +6,7 @@
 #include "Library/LoaderOverlay.h"
 #include "Library/OfflineMedia.h"
 #include "Library/RestClient.h"
+#include "Media/DesktopNotices.h"
 #include "Student/Tutorials/TutorialListModel.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,15 @@ namespace TutorialVideoCopies {
 
 namespace {
 
+// The student may be in another window by the time a save ends: the desktop tells them.
+void tellOnDesktop(const QString &title, const QString &outcome)
+{
+    const QString shown = title.isEmpty() || title == QLatin1String("null")
+        ? QCoreApplication::translate("TutorialVideoCopies", "Tutorial video")
+        : title;
+    DesktopNotices::instance()->tellWhileAway(shown, outcome);
+}
+
 QCoro::Task<void> saveInBackground(QString url, QString title)
 {
     try {
@@ -21,16 +31,22 @@ QCoro::Task<void> saveInBackground(QString url, QString title)
     } catch (const SaveError &error) {
         Console::line(QStringLiteral("Offline save failed: ") + error.message());
         // A save the student cancelled needs no word.
+        QString failure;
         if (error.reason() == SaveError::DiskFull)
-            RestClient::error(QCoreApplication::translate(
-                "TutorialVideoCopies", "Not enough disk space to save this video."));
+            failure = QCoreApplication::translate(
+                "TutorialVideoCopies", "Not enough disk space to save this video.");
         else if (error.reason() == SaveError::Failed)
-            RestClient::error(QCoreApplication::translate(
-                "TutorialVideoCopies", "The video could not be saved offline. Please try again."));
+            failure = QCoreApplication::translate(
+                "TutorialVideoCopies", "The video could not be saved offline. Please try again.");
+        if (!failure.isEmpty()) {
+            RestClient::error(failure);
+            tellOnDesktop(title, failure);
+        }
         co_return;
     }
     RestClient::success(
         QCoreApplication::translate("TutorialVideoCopies", "Video saved is now available offline"));
+    tellOnDesktop(title, QCoreApplication::translate("TutorialVideoCopies", "Saved for offline"));
 }
 
 } // namespace
