@@ -268,6 +268,15 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
     co_return value;
 }
 
+QCoro::Task<QVariant> RestClient::authGetLive(QString endpoint) const
+{
+    // A copy in the coroutine: a caller that does not await may drop the client.
+    const RestClient self = *this;
+    const QMap<QString, QString> headers = co_await authHeaders();
+    const LiveResponse answer = co_await self.sendLiveRequest(endpoint, headers);
+    co_return decodedOrNull(answer);
+}
+
 QCoro::Task<bool> RestClient::checkInternetConnection() const
 {
     QSet<ConnectionType> types;

@@ -73,6 +73,11 @@ public:
     // answers from the response cache when offline or on a transport failure. Never throws.
     QCoro::Task<QVariant> authGet(QString endpoint) const;
 
+    // GET baseUrl + endpoint with the stored bearer token, straight from the server (no
+    // probe, no response cache), for a caller that must know what the school holds now.
+    // Same result rules as guestPost.
+    QCoro::Task<QVariant> authGetLive(QString endpoint) const;
+
     // Connectivity probe: false only when the platform reports no usable connection type
     // or the probe page answers other than 200.
     QCoro::Task<bool> checkInternetConnection() const;
