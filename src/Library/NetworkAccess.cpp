@@ -2,6 +2,7 @@
 
 #include "Console.h"
 
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
@@ -31,13 +32,17 @@ QString originOf(const QUrl &url)
         .toString();
 }
 
+bool isWrite(QNetworkAccessManager::Operation operation)
+{
+    return operation != QNetworkAccessManager::GetOperation
+        && operation != QNetworkAccessManager::HeadOperation;
+}
+
 // What a request would carry to wherever it is redirected: its credentials or its body.
 bool carriesSecrets(
     QNetworkAccessManager::Operation operation, const QNetworkRequest &request, const QIODevice *body)
 {
-    const bool plainFetch = operation == QNetworkAccessManager::GetOperation
-        || operation == QNetworkAccessManager::HeadOperation;
-    return !plainFetch || body || request.hasRawHeader("Authorization");
+    return isWrite(operation) || body || request.hasRawHeader("Authorization");
 }
 
 bool mayFollow(const QUrl &from, const QUrl &to, bool secrets)
@@ -51,6 +56,48 @@ bool mayFollow(const QUrl &from, const QUrl &to, bool secrets)
     return !secrets && !downgrade;
 }
 
+// A request body that can be read once only. When a kept-alive connection closes under a
+// request, Qt's HTTP layer sends the request again on a new connection, as long as it can
+// rewind the body; a school that had acted on the first copy would act twice. This body
+// cannot be rewound, so the layer gives up and the reply fails (ContentReSendError) instead.
+class SendOnceBody : public QIODevice {
+public:
+    SendOnceBody(QIODevice *body, qint64 length) : m_body(body), m_left(length)
+    {
+        open(QIODevice::ReadOnly);
+        connect(body, &QIODevice::readyRead, this, &QIODevice::readyRead);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_left + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_left <= 0)
+            return -1;
+        const qint64 read = m_body->read(data, qMin(maxSize, m_left));
+        if (read > 0)
+            m_left -= read;
+        return read;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice *m_body;
+    qint64 m_left;
+};
+
+// The length of a body still to be read: what a random-access body holds from its
+// position, or what the request declares for a stream; -1 when neither tells.
+qint64 lengthOf(const QNetworkRequest &request, const QIODevice &body)
+{
+    if (!body.isSequential())
+        return body.size() - body.pos();
+    const QVariant declared = request.header(QNetworkRequest::ContentLengthHeader);
+    return declared.isValid() ? declared.toLongLong() : -1;
+}
+
 // A manager that decides on every redirect itself (the policy above) instead of leaving it
 // to Qt's default, which follows any redirect that does not go from https to http.
 class OriginBoundManager : public QNetworkAccessManager {
@@ -61,8 +108,20 @@ protected:
         QNetworkRequest request = original;
         request.setAttribute(
             QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-        QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, body);
         const bool secrets = carriesSecrets(operation, request, body);
+        // A write reaches the server at most once by itself (SendOnceBody). A body of unknown
+        // length is buffered by Qt and could be sent again; none of the app's is such.
+        SendOnceBody *once = nullptr;
+        if (body && isWrite(operation) && lengthOf(request, *body) >= 0) {
+            const qint64 length = lengthOf(request, *body);
+            request.setHeader(QNetworkRequest::ContentLengthHeader, length);
+            // Without this Qt copies a stream into a buffer of its own, which it can rewind.
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            once = new SendOnceBody(body, length);
+        }
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, once ? once : body);
+        if (once)
+            once->setParent(reply);
         // Each hop is judged from the address it leaves, which this slot keeps itself.
         connect(reply, &QNetworkReply::redirected, reply,
             [reply, secrets, from = request.url()](const QUrl &to) mutable {

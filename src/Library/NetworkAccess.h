@@ -21,7 +21,8 @@ QNetworkAccessManager &chatServiceManager();
 // A redirect to another origin is followed only by a plain fetch (a GET or HEAD with no
 // Authorization header and no body, as for media and document addresses) and never from
 // https to http; any other is refused with a console line and the request fails like a
-// transport error, so no credential and no body ever reach another origin.
+// transport error, so no credential and no body ever reach another origin. A write's body
+// goes out once: a 307 or 308, which asks for it again, fails the write wherever it points.
 bool isSameOrigin(const QUrl &a, const QUrl &b);
 
 // Forgets the school manager's cookies and open connections, so that nothing of one

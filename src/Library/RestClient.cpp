@@ -76,6 +76,21 @@ bool isTransportFailure(const QNetworkReply &reply)
     return code < QNetworkReply::ContentAccessDenied || code == QNetworkReply::ProtocolFailure;
 }
 
+// Failures that come before a byte of the request can have left: no connection was made.
+RestError::Sent sentBefore(QNetworkReply::NetworkError code)
+{
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return RestError::Sent::No;
+    default:
+        return RestError::Sent::Maybe;
+    }
+}
+
 // The bounds of one school answer: a JSON envelope is small; a body past the cap is no
 // answer of the school's but something to protect the app's memory from.
 ReplyLimit schoolAnswerLimit(std::chrono::milliseconds deadline)
@@ -92,7 +107,7 @@ QCoro::Task<LiveResponse> answerOf(QNetworkReply *sent, ReplyLimit limit)
     if (const std::optional<QString> breach = ReplyLimit::breachOf(*reply))
         throw RestError(*breach);
     if (isTransportFailure(*reply))
-        throw RestError(reply->errorString());
+        throw RestError(reply->errorString(), sentBefore(reply->error()));
     co_return LiveResponse { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
         reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), reply->readAll() };
 }
@@ -251,6 +266,15 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
         Console::line(QStringLiteral("Response not cached for ") + endpoint
             + QStringLiteral(": the signed-in account changed while it was on its way"));
     co_return value;
+}
+
+QCoro::Task<QVariant> RestClient::authGetLive(QString endpoint) const
+{
+    // A copy in the coroutine: a caller that does not await may drop the client.
+    const RestClient self = *this;
+    const QMap<QString, QString> headers = co_await authHeaders();
+    const LiveResponse answer = co_await self.sendLiveRequest(endpoint, headers);
+    co_return decodedOrNull(answer);
 }
 
 QCoro::Task<bool> RestClient::checkInternetConnection() const

@@ -14,8 +14,21 @@
 // A transport failure or an undecodable answer, raised by guestPost, guestGet and authPost.
 class RestError : public std::runtime_error {
 public:
-    explicit RestError(const QString &message) : std::runtime_error(message.toStdString()) { }
+    // Whether the request may have reached the school: nothing was sent only when no
+    // connection could be made (refused, no such host, no TLS session).
+    enum class Sent { No, Maybe };
+
+    explicit RestError(const QString &message, Sent sent = Sent::Maybe)
+        : std::runtime_error(message.toStdString()), m_sent(sent)
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
+    // The request went out (or may have) and no readable answer came back: the school may
+    // or may not have acted on it.
+    bool outcomeUnknown() const { return m_sent == Sent::Maybe; }
+
+private:
+    Sent m_sent;
 };
 
 // The credentials a successful sign-in leaves behind; each absent value is nullopt.
@@ -59,6 +72,11 @@ public:
     // GET baseUrl + endpoint with the stored bearer token; probes connectivity first and
     // answers from the response cache when offline or on a transport failure. Never throws.
     QCoro::Task<QVariant> authGet(QString endpoint) const;
+
+    // GET baseUrl + endpoint with the stored bearer token, straight from the server (no
+    // probe, no response cache), for a caller that must know what the school holds now.
+    // Same result rules as guestPost.
+    QCoro::Task<QVariant> authGetLive(QString endpoint) const;
 
     // Connectivity probe: false only when the platform reports no usable connection type
     // or the probe page answers other than 200.

@@ -6,6 +6,7 @@
 #include "Library/RefusalNotice.h"
 #include "Library/RestClient.h"
 #include "Parent/ParentApi.h"
+#include "Service/SchoolRecords.h"
 
 #include <QPointer>
 
@@ -138,6 +139,32 @@ QString BuySubscriptionState::amountDueMessage(const PurchaseOutcome &outcome)
         .arg(amount);
 }
 
+QCoro::Task<ApiResult<PurchaseOutcome>> BuySubscriptionState::confirmPurchase(
+    Enrolment enrolment, ApiResult<QList<QVariantMap>> before)
+{
+    using Result = ApiResult<PurchaseOutcome>;
+    const QString child = enrolment.firstName + u' ' + enrolment.lastName;
+    const ApiResult<QList<QVariantMap>> after = co_await ParentApi::subscriptionRecordsNow();
+    if (!before.ok() || !after.ok())
+        co_return Result::unknownOutcome(
+            tr("The purchase could not be confirmed: the connection was lost before the school answered, and "
+               "its subscriptions could not be read. It may have gone through: look at your dashboard before "
+               "you buy again for %1.")
+                .arg(child));
+    const std::optional<PurchaseOutcome> found
+        = ParentApi::enrolmentAmong(SchoolRecords::newSince(before.value(), after.value()), enrolment);
+    if (!found)
+        co_return Result::unknownOutcome(
+            tr("The purchase could not be confirmed: the connection was lost before the school answered, and "
+               "the school has no new subscription for %1. Press PURCHASE SUBSCRIPTION to send it again.")
+                .arg(child));
+    RestClient::success(
+        tr("The school's answer was lost, so the purchase could not be confirmed at once; its "
+           "records show the new subscription for %1.")
+            .arg(child));
+    co_return Result::success(*found);
+}
+
 void BuySubscriptionState::purchaseSubscription()
 {
     detach(purchase(), QStringLiteral("Purchase"));
@@ -158,11 +185,15 @@ QCoro::Task<void> BuySubscriptionState::purchase()
     ApiResult<PurchaseOutcome> result = ApiResult<PurchaseOutcome>::failure({});
     {
         const LoaderOverlayScope overlay;
+        // Read before the purchase goes out, to look in should the school's answer be lost.
+        ApiResult<QList<QVariantMap>> before = co_await ParentApi::subscriptionRecordsNow();
         result = co_await ParentApi::purchaseMembership(request);
+        if (result.outcomeUnknown())
+            result = co_await confirmPurchase(request, std::move(before));
     }
     if (self)
         self->setBusy(false);
-    if (result.refused()) {
+    if (result.refused() || result.outcomeUnknown()) {
         RestClient::error(result.error());
         co_return;
     }

@@ -90,7 +90,10 @@ public:
     // cannot be read as a number).
     static QString amountDueMessage(const PurchaseOutcome &outcome);
 
-    // The purchase behind purchaseSubscription, for callers that wait for it.
+    // The purchase behind purchaseSubscription, for callers that wait for it. When the
+    // school's answer is lost, the subscriptions it listed before the purchase went out are
+    // compared with those it lists then: a new one for the child's name counts as bought;
+    // otherwise the notice says whether to buy again. Nothing is sent again by itself.
     QCoro::Task<void> purchase();
 
 signals:
@@ -102,6 +105,9 @@ signals:
     void paymentDue(const QString &message);
 
 private:
+    // What the school's subscriptions say of a purchase whose answer was lost.
+    static QCoro::Task<ApiResult<PurchaseOutcome>> confirmPurchase(
+        Enrolment enrolment, ApiResult<QList<QVariantMap>> before);
     void set(QString &field, const QString &value);
     void setBusy(bool busy);
     // The amount is paid elsewhere: say how much, then leave for the dashboard.

@@ -5,6 +5,7 @@
 #include "Library/PathSegment.h"
 #include "Library/RestClient.h"
 #include "Service/SchoolAnswer.h"
+#include "Service/SchoolRecords.h"
 
 namespace ParentApi {
 namespace {
@@ -118,16 +119,30 @@ QCoro::Task<ApiResult<PurchaseOutcome>> purchaseMembership(Enrolment enrolment)
     const RestClient client;
     const QString endpoint = QStringLiteral("/parent/purchase-membership");
     QCoro::Task<QVariant> call = client.authPost(endpoint, fields);
-    const std::optional<QVariant> answer = co_await answerOrNothing(std::move(call), endpoint);
+    const CallOutcome answer = co_await outcomeOf(std::move(call), endpoint);
     const AnswerRule<PurchaseOutcome> rule
         = ruleWith(Refusal::withMessage<PurchaseOutcome>(QStringLiteral("null")));
     co_return readAnswer(answer, rule, [](const Envelope &envelope) {
-        const QVariantMap data = envelope.dataObject().value_or(QVariantMap());
-        PurchaseOutcome outcome;
-        outcome.amount = JsonText::of(data.value(QStringLiteral("total_amount")));
-        outcome.due = PurchaseOutcome::amountOf(outcome.amount);
-        return Result::success(outcome);
+        return Result::success(PurchaseOutcome::of(
+            envelope.dataObject().value_or(QVariantMap()).value(QStringLiteral("total_amount"))));
     });
+}
+
+QCoro::Task<ApiResult<QList<QVariantMap>>> subscriptionRecordsNow()
+{
+    return SchoolRecords::listed(QStringLiteral("/parent/subscriptions"));
+}
+
+std::optional<PurchaseOutcome> enrolmentAmong(const QList<QVariantMap> &records, const Enrolment &enrolment)
+{
+    const auto same = [](const QVariant &value, const QString &typed) {
+        return JsonText::of(value).trimmed().compare(typed.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    for (const QVariantMap &record : records)
+        if (same(record.value(QStringLiteral("first_name")), enrolment.firstName)
+            && same(record.value(QStringLiteral("last_name")), enrolment.lastName))
+            return PurchaseOutcome::of(record.value(QStringLiteral("total_amount")));
+    return std::nullopt;
 }
 
 } // namespace ParentApi

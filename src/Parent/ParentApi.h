@@ -33,7 +33,15 @@ std::optional<QString> childExamsEndpoint(const QString &studentId);
 QCoro::Task<ApiResult<QList<Grade>>> grades();
 
 // POST "/parent/purchase-membership" with the enrolment's fields, in order. Refusal: the
-// text form of its `message`.
+// text form of its `message`. An answer lost after the request went out is an unknown
+// outcome (outcomeUnknown()).
 QCoro::Task<ApiResult<PurchaseOutcome>> purchaseMembership(Enrolment enrolment);
+
+// The subscription records as the school holds them now (read live, no cache).
+QCoro::Task<ApiResult<QList<QVariantMap>>> subscriptionRecordsNow();
+
+// The first of `records` made for the enrolment's child (first and last name as typed,
+// blanks around them and letter case aside), as an outcome: its `total_amount`.
+std::optional<PurchaseOutcome> enrolmentAmong(const QList<QVariantMap> &records, const Enrolment &enrolment);
 
 } // namespace ParentApi

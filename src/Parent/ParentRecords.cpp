@@ -69,3 +69,11 @@ std::optional<double> PurchaseOutcome::amountOf(const QString &text)
         return std::nullopt;
     return value;
 }
+
+PurchaseOutcome PurchaseOutcome::of(const QVariant &totalAmount)
+{
+    PurchaseOutcome outcome;
+    outcome.amount = JsonText::of(totalAmount);
+    outcome.due = amountOf(outcome.amount);
+    return outcome;
+}

@@ -87,4 +87,6 @@ struct PurchaseOutcome {
     // The amount as text read as a real number: plain decimals with optional blanks
     // around them; "abc", "NaN" or "inf" are not amounts.
     static std::optional<double> amountOf(const QString &text);
+    // The outcome of a `total_amount` value as the school sent it.
+    static PurchaseOutcome of(const QVariant &totalAmount);
 };

@@ -30,8 +30,18 @@ public:
         return result;
     }
 
+    // A write that went out and whose answer never came: the school may or may not have
+    // acted on it.
+    static ApiResult unknownOutcome(QString error)
+    {
+        ApiResult result = failure(std::move(error));
+        result.m_unknown = true;
+        return result;
+    }
+
     bool ok() const { return m_value.has_value(); }
     bool refused() const { return m_refused; }
+    bool outcomeUnknown() const { return m_unknown; }
     const T &value() const { return *m_value; }
     T takeValue() { return std::move(*m_value); }
     QString error() const { return m_error; }
@@ -41,4 +51,5 @@ private:
     std::optional<T> m_value;
     QString m_error;
     bool m_refused = false;
+    bool m_unknown = false;
 };

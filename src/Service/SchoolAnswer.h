@@ -83,15 +83,41 @@ ApiResult<T> readAnswer(const std::optional<QVariant> &answer, const AnswerRule<
     return readAnswer(*answer, rule, std::move(onSuccess));
 }
 
-// The decoded answer of a RestClient call that throws RestError on a transport failure
-// (guestPost, guestGet, authPost), or nullopt after printing "<what> failed: <reason>".
-// The call is made by the caller and handed over, so its client outlives the wait.
-inline QCoro::Task<std::optional<QVariant>> answerOrNothing(QCoro::Task<QVariant> call, QString what)
+// What came of a RestClient call that throws RestError on a transport failure (guestPost,
+// guestGet, authPost): its decoded answer or, when there is none, whether the request may
+// still have reached the school (the connection ended after it went out).
+struct CallOutcome {
+    std::optional<QVariant> answer;
+    bool unknown = false;
+};
+
+// Waits for `call`; a failure is printed as "<what> failed: <reason>". The call is made by
+// the caller and handed over, so its client outlives the wait.
+inline QCoro::Task<CallOutcome> outcomeOf(QCoro::Task<QVariant> call, QString what)
 {
     try {
-        co_return co_await std::move(call);
+        // Awaited apart: GCC 12 mishandles a co_await inside a braced initializer.
+        QVariant answer = co_await std::move(call);
+        co_return CallOutcome { std::move(answer), false };
     } catch (const RestError &error) {
         Console::line(what + QStringLiteral(" failed: ") + error.message());
+        co_return CallOutcome { std::nullopt, error.outcomeUnknown() };
     }
-    co_return std::nullopt;
+}
+
+// The decoded answer of such a call, or nullopt after printing why there is none.
+inline QCoro::Task<std::optional<QVariant>> answerOrNothing(QCoro::Task<QVariant> call, QString what)
+{
+    const CallOutcome outcome = co_await outcomeOf(std::move(call), std::move(what));
+    co_return outcome.answer;
+}
+
+// Reads the outcome of a write by `rule`; a lost answer is an unknown outcome with the
+// rule's text for no answer.
+template<typename T, typename OnSuccess>
+ApiResult<T> readAnswer(const CallOutcome &outcome, const AnswerRule<T> &rule, OnSuccess onSuccess)
+{
+    if (outcome.unknown)
+        return ApiResult<T>::unknownOutcome(rule.noAnswer);
+    return readAnswer(outcome.answer, rule, std::move(onSuccess));
 }

@@ -87,7 +87,7 @@ const QList<InFlightCase> &cases()
             json(R"({"status":"success"})"),
             [] {
                 auto *state = new FeedbackControllerState;
-                state->setRecord({ { QStringLiteral("id"), qlonglong(42) } });
+                state->setRecord(JsonRecord({ { QStringLiteral("id"), qlonglong(42) } }));
                 state->setFeedback(QStringLiteral("Nice"));
                 return Started { state, endOf(state->send()) };
             } },

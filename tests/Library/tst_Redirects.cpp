@@ -62,15 +62,8 @@ private slots:
             { "other port", Target::OtherPort }, { "other host", Target::OtherHost } };
         for (const auto &[kindName, kind] : kinds)
             for (const int status : { 302, 307, 308 })
-                for (const auto &[targetName, target] : targets) {
-                    // Qt 6.4 now and then fails a body re-sent on a 307 or 308 with "Unknown
-                    // error"; within the origin that is Qt's to follow, so only the refusals of
-                    // such re-sends are rows here.
-                    const bool resent = kind != Kind::Read && status != 302;
-                    if (resent && target == Target::SameOrigin)
-                        continue;
+                for (const auto &[targetName, target] : targets)
                     QTest::addRow("%s, %d, %s", kindName, status, targetName) << kind << status << target;
-                }
     }
 
     void redirectsStayWithinTheOrigin()
@@ -115,6 +108,13 @@ private slots:
                 || std::any_of(elsewhere.cbegin(), elsewhere.cend(), withToken);
         }
 
+        // A 307 or 308 asks for a write's body again: a write is sent once, so such a
+        // redirect is followed nowhere, not even within the origin.
+        if (kind != Kind::Read && status != 302) {
+            QVERIFY(!followed);
+            QCOMPARE(landed.size() + elsewhere.size(), 0);
+            return;
+        }
         QCOMPARE(followed, target == Target::SameOrigin);
         if (target == Target::SameOrigin) {
             // Within the origin the request goes on as it was, credentials and body included.

@@ -462,15 +462,22 @@ private slots:
     void noUsableAnswerKeepsTheForm_data()
     {
         QTest::addColumn<ScriptedResponse>("answer");
-        QTest::newRow("HTTP 500") << ScriptedResponse::json(R"({"status":"error"})", 500);
-        QTest::newRow("cut off") << ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders);
-        QTest::newRow("not JSON") << ScriptedResponse::html("<html>oops</html>");
-        QTest::newRow("not an envelope") << ScriptedResponse::json("[1]");
+        QTest::addColumn<QString>("notice");
+        const QString failed = QStringLiteral("The subscription could not be purchased: ");
+        // An answer that went missing or cannot be read leaves the outcome unknown; the
+        // school's subscriptions cannot be read here either (tst_PurchaseCheck looks further).
+        const QString unknown = QStringLiteral("The purchase could not be confirmed: ");
+        QTest::newRow("HTTP 500") << ScriptedResponse::json(R"({"status":"error"})", 500) << failed;
+        QTest::newRow("cut off") << ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders)
+                                 << unknown;
+        QTest::newRow("not JSON") << ScriptedResponse::html("<html>oops</html>") << unknown;
+        QTest::newRow("not an envelope") << ScriptedResponse::json("[1]") << failed;
     }
 
     void noUsableAnswerKeepsTheForm()
     {
         QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, notice);
         ApiTestRig rig;
         rig.respond(purchaseEndpoint, answer);
         BuySubscriptionState form;
@@ -486,8 +493,8 @@ private slots:
         QVERIFY(!LoaderOverlay::instance()->isShown());
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first().at(0).value<Notices::Kind>(), Notices::Error);
-        QVERIFY(toasts.first().at(1).toString().startsWith(
-            QStringLiteral("The subscription could not be purchased: ")));
+        QVERIFY2(
+            toasts.first().at(1).toString().startsWith(notice), qPrintable(toasts.first().at(1).toString()));
         QCOMPARE(form.userId(), QStringLiteral("KS-2001"));
         QCOMPARE(form.password(), QStringLiteral("s3cret-Pw"));
         QVERIFY(!form.busy());

@@ -196,9 +196,9 @@ private slots:
                                                  << words << 1 << "Transcription failed: status 500";
         QTest::newRow("answer without text falls back") << ScriptedResponse::json(
             "{\"txt\":1}") << true << words << 1 << "Transcription failed: the answer has no \"text\"";
-        // Qt sends a request once more when the connection closes before any answer.
+        // Sent once: a connection that closes before any answer is not tried again.
         QTest::newRow("dropped connection falls back")
-            << ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders) << true << words << 2
+            << ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders) << true << words << 1
             << "Transcription failed: ";
         QTest::newRow("offline: nothing is sent") << ScriptedResponse::json("{\"text\":\"x\"}") << false
                                                   << words << 0 << "Transcription skipped: offline";

@@ -178,6 +178,7 @@ bool hasHeader(const HttpHeaders &headers, const QByteArray &name)
 struct TestHttpServer::Connection {
     QByteArray buffer;
     bool answering = false;
+    int number = 0;
 };
 
 TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
@@ -239,7 +240,9 @@ bool TestHttpServer::waitForRequests(int count, std::chrono::milliseconds timeou
 void TestHttpServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        m_connections.insert(socket, new Connection);
+        auto *connection = new Connection;
+        connection->number = ++m_accepted;
+        m_connections.insert(socket, connection);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             delete m_connections.take(socket);
@@ -286,6 +289,7 @@ void TestHttpServer::readFrom(QTcpSocket *socket)
         else
             request.files.append({ part.name, part.filename, part.contentType, part.bytes });
     }
+    request.connection = connection->number;
     m_requests.append(request);
     connection->answering = true;
     emit requestReceived(request);

@@ -34,6 +34,8 @@ struct RecordedRequest {
     // The text parts of a multipart/form-data body, in the order sent.
     QList<QPair<QString, QString>> fields;
     QList<RecordedFilePart> files;
+    // The connection it came on, counted from 1 in the order the server accepted them.
+    int connection = 0;
 
     // Case-insensitive; an empty value when absent (use hasHeader to tell the two apart).
     QByteArray header(const QByteArray &name) const;
@@ -101,6 +103,8 @@ public:
     // The requests whose path (without query) is `path`.
     QList<RecordedRequest> requestsTo(const QString &path) const;
     int requestCount() const { return int(m_requests.size()); }
+    // How many connections the server has accepted.
+    int connectionCount() const { return m_accepted; }
     void clearRequests() { m_requests.clear(); }
 
     // Spins the event loop until `count` requests in all have arrived; false on time-out.
@@ -125,4 +129,5 @@ private:
     QHash<QString, QList<ScriptedResponse>> m_scripts;
     Handler m_handler;
     QList<RecordedRequest> m_requests;
+    int m_accepted = 0;
 };

@@ -3,6 +3,7 @@
 #include "Service/ApiResult.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -17,6 +18,15 @@ namespace ExamApi {
 QCoro::Task<ApiResult<ExamRecord>> create(QVariantMap tutorial, QString examType);
 
 // POST "/student/exam/finish" with `answers`, the answer records as compact JSON text.
+// An answer lost after the request went out is an unknown outcome (outcomeUnknown()).
 QCoro::Task<ApiResult<ExamResult>> finish(QString answers);
+
+// The exam history records of a tutorial as the school holds them now (read live).
+QCoro::Task<ApiResult<QList<QVariantMap>>> historyNow(QString tutorialId);
+
+// The result an exam history record tells of, as far as it goes: its own fields, with
+// `exam_status` taken from its `status` and `number_of_questions` set to `questionCount`
+// where the record has none.
+ExamResult resultFromHistory(QVariantMap record, int questionCount);
 
 } // namespace ExamApi

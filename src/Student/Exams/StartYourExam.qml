@@ -9,7 +9,7 @@ import Kestrune
 Page {
     id: page
     // The tutorial or podcast episode record, as the opening screen holds it.
-    property var tutorial: ({})
+    property jsonRecord tutorial
 
     background: Rectangle {
         color: "white"
@@ -23,7 +23,7 @@ Page {
 
     StartYourExamState {
         id: setup
-        tutorial: page.tutorial || {}
+        tutorial: page.tutorial
     }
 
     Component.onCompleted: startButton.forceActiveFocus()

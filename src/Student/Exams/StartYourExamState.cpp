@@ -9,21 +9,9 @@
 
 #include <QPointer>
 
-#include <cmath>
-
-void StartYourExamState::setTutorial(const QVariantMap &tutorial)
+void StartYourExamState::setTutorial(const JsonRecord &tutorial)
 {
-    // The record comes through QML as a JavaScript object, whose numbers are all doubles:
-    // an id of 101 arrives as 101.0. Whole numbers are read back as integers, so that ids
-    // are sent as "101".
     m_tutorial = tutorial;
-    for (auto it = m_tutorial.begin(); it != m_tutorial.end(); ++it) {
-        if (it->typeId() != QMetaType::Double)
-            continue;
-        const double d = it->toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
-            *it = qlonglong(d);
-    }
     emit tutorialChanged();
 }
 
@@ -90,12 +78,12 @@ QCoro::Task<bool> StartYourExamState::create()
         co_return false;
     setCreating(true);
     QPointer<StartYourExamState> self(this);
-    const QVariantMap tutorial = m_tutorial;
+    const JsonRecord tutorial = m_tutorial;
     const QString examType = m_examType;
     ApiResult<ExamRecord> exam = ApiResult<ExamRecord>::failure({});
     {
         const LoaderOverlayScope overlay;
-        exam = co_await ExamApi::create(tutorial, examType);
+        exam = co_await ExamApi::create(tutorial.fields(), examType);
     }
     if (self)
         self->setCreating(false);
@@ -108,6 +96,6 @@ QCoro::Task<bool> StartYourExamState::create()
     // The set-up screen stays beneath the exam, so cancelling the exam comes back here.
     Navigator::instance()->push(QStringLiteral("Test"),
         { { QStringLiteral("exam"), QVariant::fromValue(exam.value()) },
-            { QStringLiteral("tutorial"), tutorial } });
+            { QStringLiteral("tutorial"), QVariant::fromValue(tutorial) } });
     co_return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "Library/JsonRecord.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -12,7 +14,7 @@
 class StartYourExamState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap tutorial READ tutorial WRITE setTutorial NOTIFY tutorialChanged)
+    Q_PROPERTY(JsonRecord tutorial READ tutorial WRITE setTutorial NOTIFY tutorialChanged)
     Q_PROPERTY(QString examType READ examType WRITE setExamType NOTIFY examTypeChanged)
     Q_PROPERTY(QStringList examTypes READ examTypes CONSTANT)
     Q_PROPERTY(int examTypeIndex READ examTypeIndex NOTIFY examTypeChanged)
@@ -24,8 +26,9 @@ class StartYourExamState : public QObject {
 public:
     using QObject::QObject;
 
-    QVariantMap tutorial() const { return m_tutorial; }
-    void setTutorial(const QVariantMap &tutorial);
+    // The tutorial or episode record, as the school sent it.
+    JsonRecord tutorial() const { return m_tutorial; }
+    void setTutorial(const JsonRecord &tutorial);
     QString examType() const { return m_examType; }
     void setExamType(const QString &examType);
     // In the order of the selection sheet; the first is the default.
@@ -60,7 +63,7 @@ private:
     QString field(const char *key) const;
     void setCreating(bool creating);
 
-    QVariantMap m_tutorial;
+    JsonRecord m_tutorial;
     QString m_examType = examTypes().constFirst();
     bool m_creating = false;
 };

@@ -12,7 +12,7 @@ Page {
     id: page
     // The exam as generated, and the record of the tutorial or episode it was made for.
     property examRecord exam
-    property var tutorial: ({})
+    property jsonRecord tutorial
 
     background: Rectangle {
         color: "#F7F7FB"
@@ -21,7 +21,7 @@ Page {
     TestState {
         id: examState
         exam: page.exam
-        tutorial: page.tutorial || {}
+        tutorial: page.tutorial
         // The card under the keyboard focus goes with its question: keep the keys on the page.
         onProgressChanged: refocus.restart()
     }

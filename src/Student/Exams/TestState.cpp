@@ -1,5 +1,6 @@
 #include "TestState.h"
 
+#include "Library/Console.h"
 #include "Library/Detach.h"
 #include "Library/FormFields.h"
 #include "Library/JsonText.h"
@@ -7,6 +8,7 @@
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
 #include "Service/Analytics.h"
+#include "Service/SchoolRecords.h"
 #include "Student/Exams/ExamApi.h"
 #include "Student/Exams/ExamMistakes.h"
 
@@ -40,7 +42,7 @@ void TestState::setExam(const ExamRecord &exam)
     emit progressChanged();
 }
 
-void TestState::setTutorial(const QVariantMap &tutorial)
+void TestState::setTutorial(const JsonRecord &tutorial)
 {
     m_tutorial = tutorial;
     emit tutorialChanged();
@@ -164,6 +166,33 @@ void TestState::setSubmitting(bool submitting)
     emit submittingChanged();
 }
 
+QString TestState::historyTutorialId() const
+{
+    const QVariant examTutorial = m_exam.fields().value(QStringLiteral("tutorial_id"));
+    return JsonText::of(examTutorial.isValid() ? examTutorial : m_tutorial.value(QStringLiteral("id")));
+}
+
+QCoro::Task<ApiResult<ExamResult>> TestState::confirmFinish(
+    QString tutorialId, ApiResult<QList<QVariantMap>> before, int questionCount)
+{
+    Console::line(QStringLiteral("Exam finish: the answer was lost; reading the school's exam history"));
+    const ApiResult<QList<QVariantMap>> after = co_await ExamApi::historyNow(tutorialId);
+    if (!before.ok() || !after.ok())
+        co_return ApiResult<ExamResult>::failure(
+            tr("The result could not be confirmed: the connection was lost before the school answered, and "
+               "its exam history could not be read. Your answers may have arrived: look at the exam history "
+               "before you send them again."));
+    const QList<QVariantMap> added = SchoolRecords::newSince(before.value(), after.value());
+    if (added.isEmpty())
+        co_return ApiResult<ExamResult>::failure(
+            tr("The result could not be confirmed: the connection was lost before the school answered, and "
+               "its exam history has no record of these answers. Press SUBMIT FOR RESULTS to send them "
+               "again."));
+    RestClient::success(tr("The school's answer was lost, so the result could not be confirmed at once; its "
+                           "exam history shows this exam as handed in."));
+    co_return ApiResult<ExamResult>::success(ExamApi::resultFromHistory(added.constLast(), questionCount));
+}
+
 void TestState::submitForResults()
 {
     detach(examComplete(), QStringLiteral("Exam submission"));
@@ -176,14 +205,20 @@ QCoro::Task<bool> TestState::examComplete()
     setSubmitting(true);
     QPointer<TestState> self(this);
     const QString answers = answersJson();
-    const QVariantMap tutorial = m_tutorial;
+    const JsonRecord tutorial = m_tutorial;
     QVariantList mistakes;
     for (const ExamMistake &mistake : ExamMistakes::find(m_questions, m_chosen))
         mistakes << mistake.toRecord();
+    const QString tutorialId = historyTutorialId();
+    const int count = questionCount();
     ApiResult<ExamResult> result = ApiResult<ExamResult>::failure({});
     {
         const LoaderOverlayScope overlay;
+        // Read before the answers go out, to look in should the school's answer be lost.
+        ApiResult<QList<QVariantMap>> before = co_await ExamApi::historyNow(tutorialId);
         result = co_await ExamApi::finish(answers);
+        if (result.outcomeUnknown())
+            result = co_await confirmFinish(tutorialId, std::move(before), count);
     }
     if (self)
         self->setSubmitting(false);

@@ -1,5 +1,7 @@
 #pragma once
+#include "Library/JsonRecord.h"
 #include "Library/OrderedJson.h"
+#include "Service/ApiResult.h"
 #include "Student/Exams/ExamRecords.h"
 
 #include <QCoroTask>
@@ -19,7 +21,7 @@ class TestState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ExamRecord exam READ exam WRITE setExam NOTIFY examChanged)
-    Q_PROPERTY(QVariantMap tutorial READ tutorial WRITE setTutorial NOTIFY tutorialChanged)
+    Q_PROPERTY(JsonRecord tutorial READ tutorial WRITE setTutorial NOTIFY tutorialChanged)
     Q_PROPERTY(int questionIndex READ questionIndex NOTIFY progressChanged)
     Q_PROPERTY(int questionCount READ questionCount NOTIFY examChanged)
     Q_PROPERTY(qreal progress READ progress NOTIFY progressChanged)
@@ -39,8 +41,9 @@ public:
     ExamRecord exam() const { return m_exam; }
     // Starts the exam afresh: first question, no answers.
     void setExam(const ExamRecord &exam);
-    QVariantMap tutorial() const { return m_tutorial; }
-    void setTutorial(const QVariantMap &tutorial);
+    // The tutorial or episode record the exam was made for, as the school sent it.
+    JsonRecord tutorial() const { return m_tutorial; }
+    void setTutorial(const JsonRecord &tutorial);
 
     int questionIndex() const { return m_questionIndex; }
     int questionCount() const { return int(m_questions.size()); }
@@ -88,7 +91,11 @@ public:
 
     // Hands the answers in under the loader overlay. On success logs "EXAM_COMPLETED" (not
     // awaited) and opens the result above this screen; otherwise shows a notice and keeps
-    // everything as it was for another try. Completes with whether the result opened.
+    // everything as it was for another try. When the school's answer is lost, the exam
+    // history it listed before the answers went out is compared with the one it lists then:
+    // an exam that is new there counts as handed in (its result as the record tells it);
+    // otherwise the notice says whether the answers can be sent again. Nothing is sent
+    // again by itself. Completes with whether the result opened.
     QCoro::Task<bool> examComplete();
 
 signals:
@@ -100,11 +107,16 @@ signals:
 
 private:
     QVariantMap currentQuestion() const;
+    // The tutorial whose exam history tells whether the exam was handed in.
+    QString historyTutorialId() const;
+    // What the school's exam history says of a finish whose answer was lost.
+    static QCoro::Task<ApiResult<ExamResult>> confirmFinish(
+        QString tutorialId, ApiResult<QList<QVariantMap>> before, int questionCount);
     void setSubmitting(bool submitting);
 
     ExamRecord m_exam;
     QList<QVariantMap> m_questions;
-    QVariantMap m_tutorial;
+    JsonRecord m_tutorial;
     QList<OrderedJson::Object> m_answers;
     // The choice behind each answer, in the same order.
     QList<int> m_chosen;

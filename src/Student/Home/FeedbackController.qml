@@ -3,10 +3,10 @@ import QtQuick.Controls
 import Kestrune
 
 // Free-text feedback on one tutorial or podcast episode (`record`, as the opening screen
-// holds it). Enter sends it; Shift+Enter starts a new line.
+// holds it). Enter starts a new line in the field; Ctrl+Enter sends, as the button does.
 Page {
     id: page
-    property var record: null
+    property jsonRecord record
 
     header: AppBar {
         title: qsTr("Submit Your Feedback")
@@ -15,20 +15,29 @@ Page {
 
     FeedbackControllerState {
         id: form
-        record: page.record || {}
+        record: page.record
         feedback: field.text
     }
 
     Component.onCompleted: field.forceActiveFocus()
-    // Enter anywhere on the form sends it, as the button does.
-    Keys.onReturnPressed: form.submitFeedback()
-    Keys.onEnterPressed: form.submitFeedback()
 
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width - 30
         topPadding: 15
         spacing: 15
+
+        // Says why nothing can be sent when no tutorial or episode was played.
+        Label {
+            objectName: "feedbackUnavailable"
+            width: parent.width
+            visible: text !== ""
+            text: form.unavailableText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: "#B71C1C"
+            font.pixelSize: 15
+        }
 
         ScrollView {
             id: box
@@ -53,12 +62,12 @@ Page {
                 padding: 12
                 background: null
                 Accessible.name: placeholderText
-                // Tab leaves the field instead of typing a tab; Enter sends, Shift+Enter breaks the line.
+                // Tab leaves the field instead of typing a tab; Ctrl+Enter sends, Enter breaks the line.
                 Keys.onPressed: event => {
                     if (event.key === Qt.Key_Tab) {
                         submit.forceActiveFocus(Qt.TabFocusReason)
                         event.accepted = true
-                    } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !(event.modifiers & Qt.ShiftModifier)) {
+                    } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ControlModifier)) {
                         form.submitFeedback()
                         event.accepted = true
                     }
@@ -77,6 +86,10 @@ Page {
             width: parent.width
             text: qsTr("SUBMIT YOUR FEEDBACK")
             buttonStyle: StyleConfig.feedbackButtonStyle
+            // While one is on its way, presses do nothing (the state ignores them).
+            opacity: form.sending ? 0.6 : 1
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.text: qsTr("Send (Ctrl+Enter)")
             KeyNavigation.backtab: field
             KeyNavigation.tab: field
             onClicked: form.submitFeedback()

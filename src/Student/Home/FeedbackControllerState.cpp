@@ -9,7 +9,7 @@
 
 #include <QPointer>
 
-void FeedbackControllerState::setRecord(const QVariantMap &record)
+void FeedbackControllerState::setRecord(const JsonRecord &record)
 {
     m_record = record;
     emit recordChanged();
@@ -23,6 +23,22 @@ void FeedbackControllerState::setFeedback(const QString &feedback)
     emit feedbackChanged();
 }
 
+void FeedbackControllerState::setSending(bool sending)
+{
+    if (m_sending == sending)
+        return;
+    m_sending = sending;
+    emit sendingChanged();
+}
+
+QString FeedbackControllerState::unavailableText() const
+{
+    if (!m_record.isEmpty())
+        return {};
+    return tr("No tutorial or episode has been played here yet, so there is nothing to name in "
+              "this feedback. Play one first, then open the feedback again.");
+}
+
 void FeedbackControllerState::submitFeedback()
 {
     detach(send(), QStringLiteral("Feedback"));
@@ -31,29 +47,35 @@ void FeedbackControllerState::submitFeedback()
 QCoro::Task<bool> FeedbackControllerState::send()
 {
     // The screen is on its way out: a second answer must not close the screen below too.
-    if (m_closing)
+    if (m_closing || m_sending)
         co_return false;
     if (m_feedback.isEmpty()) {
         RestClient::error(tr("Please enter your feedback"));
         co_return false;
     }
     if (m_record.isEmpty()) {
-        Console::line(
-            QStringLiteral("Feedback not sent: the screen was opened without a tutorial or episode"));
+        RestClient::error(unavailableText());
         co_return false;
     }
     QPointer<FeedbackControllerState> self(this);
     // Sent as typed: a field of blanks counts as feedback.
     const QString feedback = m_feedback;
     const QString tutorialId = JsonText::of(m_record.value(QStringLiteral("id")));
+    setSending(true);
     const ApiResult<QVariant> answer = co_await StudentApi::sendFeedback(feedback, tutorialId);
+    if (!self)
+        co_return answer.ok();
+    self->setSending(false);
+    if (answer.outcomeUnknown()) {
+        RestClient::error(tr("Your feedback could not be confirmed: the connection was lost before the "
+                             "school answered. It may have arrived; it has not been sent again."));
+        co_return false;
+    }
     if (!answer.ok()) {
-        Console::line(QStringLiteral("Feedback not sent: ") + answer.error());
+        RestClient::error(answer.error());
         co_return false;
     }
     Console::line(JsonText::of(answer.value()));
-    if (!self || self->m_closing)
-        co_return true;
     self->m_closing = true;
     RestClient::success(tr("Your feedback Submitted successfully"));
     Navigator::instance()->pop();

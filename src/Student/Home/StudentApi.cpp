@@ -45,15 +45,20 @@ QCoro::Task<ApiResult<QVariantMap>> myProfile()
 
 QCoro::Task<ApiResult<QVariant>> sendFeedback(QString feedback, QString tutorialId)
 {
+    using Result = ApiResult<QVariant>;
     const FormFields fields { { QStringLiteral("feedback"), feedback },
         { QStringLiteral("tutorial_id"), tutorialId } };
     const RestClient client;
     QCoro::Task<QVariant> call = client.authPost(QStringLiteral("/student/feedback"), fields);
-    const std::optional<QVariant> answer
-        = co_await answerOrNothing(std::move(call), QStringLiteral("Feedback"));
-    if (!answer)
-        co_return ApiResult<QVariant>::failure(QStringLiteral("The server could not be reached"));
-    co_return ApiResult<QVariant>::success(*answer);
+    const CallOutcome outcome = co_await outcomeOf(std::move(call), QStringLiteral("Feedback"));
+    if (!outcome.answer && !outcome.unknown)
+        co_return Result::failure(SchoolTexts::unreachable());
+    const QString notTaken = QCoreApplication::translate(
+        "StudentApi", "The school did not accept your feedback. Please try again later.");
+    // Whatever is not a success envelope leaves the feedback unaccepted.
+    const AnswerRule<QVariant> rule { notTaken, notTaken, Refusal::withMessage<QVariant>(notTaken) };
+    co_return readAnswer(
+        outcome, rule, [&outcome](const Envelope &) { return Result::success(*outcome.answer); });
 }
 
 } // namespace StudentApi

@@ -19,8 +19,10 @@ QCoro::Task<ApiResult<QList<Course>>> subjectList();
 QCoro::Task<ApiResult<QVariantMap>> myProfile();
 
 // POST "/student/feedback" with the text as typed and the record's id in text form.
-// Succeeds with the decoded answer (null on a non-200), whatever it says; fails when the
-// server could not be reached.
+// Succeeds with the decoded answer when the school said "success". Refused with the
+// school's `message` (or a plain text when it gives none); any other answer fails with that
+// plain text, a lost answer is an unknown outcome, and no connection fails with
+// SchoolTexts::unreachable().
 QCoro::Task<ApiResult<QVariant>> sendFeedback(QString feedback, QString tutorialId);
 
 } // namespace StudentApi

@@ -3,6 +3,7 @@
 #include "Library/Console.h"
 #include "Library/Detach.h"
 #include "Library/DownloadManager.h"
+#include "Library/JsonRecord.h"
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "Library/OfflineMedia.h"
@@ -392,7 +393,7 @@ void PodcastSubjectState::setVolume(double volume)
 
 QVariantMap PodcastSubjectState::examArguments() const
 {
-    return { { QStringLiteral("tutorial"), m_selectedEpisode } };
+    return { { QStringLiteral("tutorial"), QVariant::fromValue(JsonRecord(m_selectedEpisode.toMap())) } };
 }
 
 void PodcastSubjectState::startExam()
@@ -411,7 +412,8 @@ void PodcastSubjectState::submitYourFeedback()
 {
     QVariantMap arguments;
     if (m_selectedIndex >= 0)
-        arguments.insert(QStringLiteral("record"), m_selectedEpisode);
+        arguments.insert(
+            QStringLiteral("record"), QVariant::fromValue(JsonRecord(m_selectedEpisode.toMap())));
     Navigator::instance()->push(QStringLiteral("FeedbackController"), arguments);
 }
 

@@ -6,6 +6,7 @@
 #include "Library/Console.h"
 #include "Library/Detach.h"
 #include "Library/DownloadManager.h"
+#include "Library/JsonRecord.h"
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "Library/OfflineMedia.h"
@@ -341,8 +342,8 @@ void SubjectState::startExam()
         m_player->pause();
         m_resumeAfterExam = true;
     }
-    Navigator::instance()->push(
-        QStringLiteral("StartYourExam"), { { QStringLiteral("tutorial"), *m_currentTutorial } });
+    Navigator::instance()->push(QStringLiteral("StartYourExam"),
+        { { QStringLiteral("tutorial"), QVariant::fromValue(JsonRecord(*m_currentTutorial)) } });
 }
 
 void SubjectState::activated()
@@ -358,8 +359,10 @@ void SubjectState::activated()
 
 void SubjectState::submitYourFeedback()
 {
-    Navigator::instance()->push(QStringLiteral("FeedbackController"),
-        { { QStringLiteral("record"), m_currentTutorial ? QVariant(*m_currentTutorial) : QVariant() } });
+    QVariantMap arguments;
+    if (m_currentTutorial)
+        arguments.insert(QStringLiteral("record"), QVariant::fromValue(JsonRecord(*m_currentTutorial)));
+    Navigator::instance()->push(QStringLiteral("FeedbackController"), arguments);
 }
 
 void SubjectState::videoOption(int index)

@@ -40,9 +40,8 @@ const QByteArray examFixture = R"({"exam_id":"E-7","tutorial_id":101,"student_id
     {"id":12,"question":"Which value?","option1":"2","option2":3,"option3":null,"option4":1.0,"option5":"10","answer":"option4"},
     {"id":"13","question":42,"option1":0,"option2":false,"option3":"","answer":2}]})";
 
-const QVariantMap tutorial { { "id", qlonglong(101) }, { "subject_id", qlonglong(1) },
-    { "grade_id", qlonglong(3) }, { "subject_name", "Mathematics" }, { "title", "Linear Equations" },
-    { "allowed_time", qlonglong(30) }, { "load_q_per_exam", qlonglong(3) }, { "passing_marks", 50.0 } };
+const QVariantMap tutorial = decodedMap(R"({"id":101,"subject_id":1,"grade_id":3,"subject_name":"Mathematics",
+    "title":"Linear Equations","allowed_time":30,"load_q_per_exam":3,"passing_marks":50.0})");
 
 QStringList letters(const TestState &state)
 {
@@ -81,14 +80,14 @@ private slots:
         StartYourExamState setup;
         QVariantMap record = tutorial;
         record.remove(QStringLiteral("grade_id"));
-        setup.setTutorial(record);
+        setup.setTutorial(JsonRecord(record));
         QCOMPARE(setup.subjectName(), QStringLiteral("MATHEMATICS"));
         QCOMPARE(setup.allowedTime(), QStringLiteral("30"));
         QCOMPARE(setup.questionCount(), QStringLiteral("3"));
-        QCOMPARE(setup.totalMarks(), QStringLiteral("50")); // whole numbers read as integers
+        QCOMPARE(setup.totalMarks(), QStringLiteral("50.0")); // as the school wrote it
         QCOMPARE(StartYourExamState::examTypes(),
             (QStringList { "Tutorial Specific", "Lower Order", "Medium Order", "Higher Order" }));
-        setup.setTutorial({});
+        setup.setTutorial(JsonRecord());
         QCOMPARE(setup.allowedTime(), QStringLiteral("null"));
     }
 
@@ -120,7 +119,7 @@ private slots:
         QVariantMap record = tutorial;
         if (!withGrade)
             record.remove(QStringLiteral("grade_id"));
-        setup.setTutorial(record);
+        setup.setTutorial(JsonRecord(record));
         if (!chosen.isEmpty())
             setup.setExamType(chosen);
 
@@ -136,7 +135,7 @@ private slots:
         // The exam screen gets the answer's data, exactly as decoded, and the same record.
         QCOMPARE(properties.value("exam").value<ExamRecord>().fields(),
             decodedMap("{\"data\":" + examFixture + "}").value("data").toMap());
-        QCOMPARE(properties.value("tutorial").toMap(), record);
+        QCOMPARE(properties.value("tutorial").value<JsonRecord>().fields(), record);
         // The chosen type stays for the next start.
         QCOMPARE(setup.examType(), chosen.isEmpty() ? QStringLiteral("Tutorial Specific") : chosen);
     }
@@ -167,7 +166,7 @@ private slots:
         m_rig->respond(createEndpoint, answer);
         QSignalSpy pushes(Navigator::instance(), &Navigator::pushRequested);
         StartYourExamState setup;
-        setup.setTutorial(tutorial);
+        setup.setTutorial(JsonRecord(tutorial));
         setup.setExamType(QStringLiteral("Lower Order"));
         QVERIFY(!awaitTask(setup.create()));
         QVERIFY(!LoaderOverlay::instance()->isShown());
@@ -323,7 +322,7 @@ private slots:
         state.setExam(ExamRecord(decodedMap(examFixture)));
         QVariantMap episode = tutorial;
         episode.remove(QStringLiteral("subject_name")); // an episode record without it sends "null"
-        state.setTutorial(episode);
+        state.setTutorial(JsonRecord(episode));
         answer(state, { 1, 1, 1 });
         const QString sent = state.answersJson();
 
@@ -356,8 +355,14 @@ private slots:
                                  << "ERROR: Exam not found.";
         QTest::newRow("server error")
             << ScriptedResponse::html("<html>oops</html>", 502) << "ERROR: " + SchoolTexts::unreachable();
+        // The answer was lost: the exam history, which cannot be read here, decides
+        // (tst_ExamFinishCheck looks further).
         QTest::newRow("connection dropped") << ScriptedResponse::dropped(ScriptedResponse::Drop::MidBody)
-                                            << "ERROR: " + SchoolTexts::unreachable();
+                                            << "ERROR: The result could not be confirmed: the connection was "
+                                               "lost before the school answered, "
+                                               "and its exam history could not be read. Your answers may "
+                                               "have arrived: look at the exam history "
+                                               "before you send them again.";
     }
 
     void aFailedFinishKeepsTheAnswers()

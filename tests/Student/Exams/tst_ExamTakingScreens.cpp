@@ -5,6 +5,7 @@
 #include "TestQml.h"
 
 #include "AppStartup.h"
+#include "Library/JsonRecord.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
 
@@ -142,9 +143,9 @@ private slots:
         Navigator::instance()->push(QStringLiteral("veryfy"));
         Navigator::instance()->push(QStringLiteral("StartYourExam"),
             { { "tutorial",
-                QVariantMap { { "id", 101 }, { "subject_id", 1 }, { "grade_id", 3 },
-                    { "subject_name", "Mathematics" }, { "title", "Linear Equations" },
-                    { "allowed_time", 30 }, { "load_q_per_exam", 2 }, { "passing_marks", 50 } } } });
+                QVariant::fromValue(JsonRecord(QVariantMap { { "id", 101 }, { "subject_id", 1 },
+                    { "grade_id", 3 }, { "subject_name", "Mathematics" }, { "title", "Linear Equations" },
+                    { "allowed_time", 30 }, { "load_q_per_exam", 2 }, { "passing_marks", 50 } })) } });
         QTRY_COMPARE(Navigator::instance()->currentScreen(), QStringLiteral("StartYourExam"));
         QTRY_COMPARE(text("examSubject"), QStringLiteral("MATHEMATICS"));
     }

@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "NavigatorRequests.h"
 #include "StdoutCapture.h"
@@ -29,41 +30,58 @@ private slots:
     void submit_data()
     {
         QTest::addColumn<QString>("feedback");
-        QTest::addColumn<QVariantMap>("record");
+        QTest::addColumn<QByteArray>("record");
         QTest::addColumn<ScriptedResponse>("answer");
         QTest::addColumn<Fields>("sent");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("line");
 
-        const QVariantMap episode { { QStringLiteral("id"), qlonglong(42) } };
+        const QByteArray episode = R"({"id":42,"title":"Fractions"})";
         const ScriptedResponse ok = ScriptedResponse::json(R"({"status":"success"})");
         const Fields blanks { { "feedback", "   " }, { "tutorial_id", "42" } };
+        const QString success = QStringLiteral("SUCCESS: Your feedback Submitted successfully");
+        const QString notTaken
+            = QStringLiteral("ERROR: The school did not accept your feedback. Please try again later.");
 
-        QTest::newRow("blanks are sent as typed")
-            << "   " << episode << ok << blanks << true << "SUCCESS: Your feedback Submitted successfully";
-        QTest::newRow("any status closes")
-            << "   " << episode << ScriptedResponse::json(R"({"status":"fail"})") << blanks << true
-            << "{status: fail}";
-        QTest::newRow("id as received") << "Nice" << QVariantMap { { "id", "T-9" } } << ok
-                                        << Fields { { "feedback", "Nice" }, { "tutorial_id", "T-9" } } << true
-                                        << "SUCCESS: Your feedback Submitted successfully";
-        // A bare JSON value is an answer too (Qt's reader alone would refuse it).
+        QTest::newRow("blanks are sent as typed") << "   " << episode << ok << blanks << true << success;
+        QTest::newRow("the school's id as it sent it")
+            << "Nice" << QByteArray(R"({"id":501})") << ok
+            << Fields { { "feedback", "Nice" }, { "tutorial_id", "501" } } << true << success;
+        QTest::newRow("id as received")
+            << "Nice" << QByteArray(R"({"id":"T-9"})") << ok
+            << Fields { { "feedback", "Nice" }, { "tutorial_id", "T-9" } } << true << success;
+        // Anything but a success keeps the form with its text.
+        QTest::newRow("a refusal shows the school's message")
+            << "   " << episode << ScriptedResponse::json(R"({"status":"fail","message":"Too short"})")
+            << blanks << false << "ERROR: Too short";
+        QTest::newRow("a refusal without a message")
+            << "   " << episode << ScriptedResponse::json(R"({"status":"fail"})") << blanks << false
+            << notTaken;
         const Fields nice { { "feedback", "Nice" }, { "tutorial_id", "42" } };
-        QTest::newRow("bare true closes")
-            << "Nice" << episode << ScriptedResponse::json("true") << nice << true << "true";
-        QTest::newRow("bare string closes")
-            << "Nice" << episode << ScriptedResponse::json(R"("ok")") << nice << true << "ok";
-        QTest::newRow("bare null closes")
-            << "Nice" << episode << ScriptedResponse::json("null") << nice << true << "null";
+        QTest::newRow("bare true") << "Nice" << episode << ScriptedResponse::json("true") << nice << false
+                                   << notTaken;
+        QTest::newRow("bare null") << "Nice" << episode << ScriptedResponse::json("null") << nice << false
+                                   << notTaken;
+        QTest::newRow("server error")
+            << "Nice" << episode << ScriptedResponse::html("<p>oops</p>", 500) << nice << false << notTaken;
+        QTest::newRow("answer lost")
+            << "Nice" << episode << ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders) << nice
+            << false
+            << "ERROR: Your feedback could not be confirmed: the connection was lost "
+               "before the school answered. It may have arrived; it has not been sent "
+               "again.";
         QTest::newRow("empty field") << "" << episode << ok << Fields {} << false
                                      << "ERROR: Please enter your feedback";
-        QTest::newRow("no record") << "Nice" << QVariantMap() << ok << Fields {} << false << "";
+        QTest::newRow("no record") << "Nice" << QByteArray() << ok << Fields {} << false
+                                   << "ERROR: No tutorial or episode has been played here yet, so there is "
+                                      "nothing to name in this feedback. Play one first, then open the "
+                                      "feedback again.";
     }
 
     void submit()
     {
         QFETCH(QString, feedback);
-        QFETCH(QVariantMap, record);
+        QFETCH(QByteArray, record);
         QFETCH(ScriptedResponse, answer);
         QFETCH(Fields, sent);
         QFETCH(bool, closes);
@@ -72,8 +90,9 @@ private slots:
         server.clearRequests();
         QSignalSpy pops(Navigator::instance(), &Navigator::popRequested);
         FeedbackControllerState form;
-        form.setRecord(record);
+        form.setRecord(decodedRecord(record));
         form.setFeedback(feedback);
+        QCOMPARE(form.unavailableText().isEmpty(), !record.isEmpty());
         bool answered = false;
         QString printed;
         {
@@ -84,14 +103,35 @@ private slots:
         QCOMPARE(answered, closes);
         deliverNavigatorRequests();
 
+        // Sent once, whatever came of it.
+        QTest::qWait(100);
         const QList<RecordedRequest> requests = server.requestsTo(endpoint);
         QCOMPARE(requests.size(), sent.isEmpty() ? 0 : 1);
         if (!sent.isEmpty())
             QCOMPARE(requests.first().fields, sent);
         QCOMPARE(pops.size(), closes ? 1 : 0);
         QCOMPARE(form.feedback(), feedback);
-        if (!line.isEmpty())
-            QVERIFY2(printed.split(u'\n').contains(line), qPrintable(printed));
+        QVERIFY(!form.sending());
+        QVERIFY2(printed.split(u'\n').contains(line), qPrintable(printed));
+    }
+
+    // A second press while the first feedback is on its way does nothing.
+    void sendsOnceWhileItsRequestRuns()
+    {
+        ScriptedResponse slow = ScriptedResponse::json(R"({"status":"success"})");
+        slow.delay = std::chrono::milliseconds(300);
+        server.respond(endpoint, slow);
+        server.clearRequests();
+        FeedbackControllerState form;
+        form.setRecord(decodedRecord(R"({"id":42})"));
+        form.setFeedback(QStringLiteral("Nice"));
+        form.submitFeedback();
+        QVERIFY(form.sending());
+        form.submitFeedback();
+        QVERIFY(!awaitTask(form.send()));
+        QTRY_VERIFY(!form.sending());
+        deliverNavigatorRequests();
+        QCOMPARE(server.requestsTo(endpoint).size(), 1);
     }
 
     void transportFailureKeepsTheScreenOpen()
@@ -101,12 +141,25 @@ private slots:
             QStringLiteral("http://127.0.0.1:9/crm/api"), server.url(QStringLiteral("/probe")));
         QSignalSpy pops(Navigator::instance(), &Navigator::popRequested);
         FeedbackControllerState form;
-        form.setRecord(QVariantMap { { QStringLiteral("id"), qlonglong(42) } });
+        form.setRecord(decodedRecord(R"({"id":42})"));
         form.setFeedback(QStringLiteral("Nice"));
         QVERIFY(!awaitTask(form.send()));
         deliverNavigatorRequests();
         QCOMPARE(pops.size(), 0);
         QCOMPARE(form.feedback(), QStringLiteral("Nice"));
+    }
+
+private:
+    // A record as the school sends it; none for the empty text.
+    static JsonRecord decodedRecord(const QByteArray &json)
+    {
+        if (json.isEmpty())
+            return {};
+        QVariant value;
+        QString error;
+        if (!JsonText::decode(json, value, error))
+            qFatal("Bad test record: %s", qPrintable(error));
+        return JsonRecord(value.toMap());
     }
 };
 

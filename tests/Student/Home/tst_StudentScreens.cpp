@@ -5,6 +5,9 @@
 #include "TestQml.h"
 
 #include "Library/CachedAnswerAge.h"
+#include "Library/JsonRecord.h"
+#include "Library/JsonText.h"
+#include "Library/Navigator.h"
 #include "Library/RestClient.h"
 
 #include <QQmlApplicationEngine>
@@ -51,9 +54,18 @@ private slots:
         server.respond(
             QStringLiteral("/crm/api/student/feedback"), ScriptedResponse::json(R"({"status":"success"})"));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = TestQml::show(
-            engine, QStringLiteral("Student/Home/FeedbackController"), QStringLiteral("record: { id: 42 }"));
+        QQuickWindow *window = TestQml::show(engine);
         QVERIFY(window);
+        // The record as the tutorial screen hands it over: decoded from the school's answer.
+        QVariant record;
+        QString error;
+        QVERIFY(JsonText::decode(R"({"id":42,"title":"Fractions"})", record, error));
+        const QVariantMap arguments { { "record", QVariant::fromValue(JsonRecord(record.toMap())) } };
+        QVariant pushed;
+        QMetaObject::invokeMethod(window, "open", Q_RETURN_ARG(QVariant, pushed),
+            Q_ARG(QVariant, Navigator::screenUrl(QStringLiteral("FeedbackController"))),
+            Q_ARG(QVariant, QVariant(arguments)));
+        QVERIFY(pushed.value<QQuickItem *>());
         QQuickItem *field = nullptr;
         QTRY_VERIFY((field = TestQml::named(window, QStringLiteral("feedbackField"))));
         field->setProperty("text", QStringLiteral(" "));

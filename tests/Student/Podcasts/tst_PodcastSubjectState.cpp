@@ -1,6 +1,7 @@
 #include "ApiTestRig.h"
 #include "FakeAudioBackend.h"
 #include "Library/DownloadManager.h"
+#include "Library/JsonRecord.h"
 #include "Library/Navigator.h"
 #include "Student/Podcasts/PodcastSubjectState.h"
 
@@ -165,7 +166,7 @@ private slots:
         QCOMPARE(backend->requests, before);
         QCOMPARE(state->selectedIndex(), 0);
         QCOMPARE(state->selectedEpisode().toMap().value("id").toInt(), 501);
-        QCOMPARE(state->examArguments().value("tutorial").toMap().value("id").toInt(), 501);
+        QCOMPARE(state->examArguments().value("tutorial").value<JsonRecord>().value("id").toInt(), 501);
         QVERIFY(state->showsPlayer());
     }
 
@@ -196,7 +197,7 @@ private slots:
         QCOMPARE(backend->requests, (QStringList { "pause", "setSource " }));
         QVERIFY(state->showsPlayer());
         QCOMPARE(state->selectedIndex(), 1);
-        QCOMPARE(state->examArguments().value("tutorial").toMap().value("id").toInt(), 502);
+        QCOMPARE(state->examArguments().value("tutorial").value<JsonRecord>().value("id").toInt(), 502);
     }
 
     void aMissingSubtitleReadsNull()
@@ -362,7 +363,8 @@ private slots:
         QTRY_VERIFY(!state->isPlaying());
         const QVariantMap arguments = state->examArguments();
         QCOMPARE(arguments.keys(), QStringList { "tutorial" });
-        QCOMPARE(arguments.value("tutorial"), state->episodes()->value().toList().at(1));
+        QCOMPARE(arguments.value("tutorial").value<JsonRecord>().fields(),
+            state->episodes()->value().toList().at(1).toMap());
         QTRY_COMPARE(school.events("START_EXAM").size(), 1);
         QCOMPARE(
             school.events("START_EXAM").constFirst().field("audio"), QStringLiteral("Why the Sky Is Blue"));
@@ -389,7 +391,8 @@ private slots:
         QTRY_COMPARE(state->selectedIndex(), 0);
         state->submitYourFeedback();
         QTRY_COMPARE(pushes.size(), 2);
-        QCOMPARE(pushes.at(1).at(1).toMap().value("record"), state->selectedEpisode());
+        QCOMPARE(pushes.at(1).at(1).toMap().value("record").value<JsonRecord>().fields(),
+            state->selectedEpisode().toMap());
     }
 
     void volumeGoesToThePlayer()
