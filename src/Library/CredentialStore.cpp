@@ -1,5 +1,6 @@
 #include "CredentialStore.h"
 
+#include "Console.h"
 #include "TokenStore.h"
 
 #include <QSettings>
@@ -18,6 +19,9 @@ void setPreference(const QString &key, const QString &value)
     QSettings settings = preferences();
     settings.setValue(key, value);
     settings.sync();
+    if (settings.status() != QSettings::NoError)
+        Console::line(
+            QStringLiteral("Preferences: \"%1\" could not be written to %2").arg(key, settings.fileName()));
 }
 
 } // namespace

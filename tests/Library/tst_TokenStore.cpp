@@ -2,6 +2,7 @@
 // a signed-in user stays signed in, a signed-out one stays signed out, across runs.
 #include "AwaitTask.h"
 #include "ConsoleCapture.h"
+#include "FileSizeLimit.h"
 #include "TestHome.h"
 
 #include "Library/TokenStore.h"
@@ -167,6 +168,22 @@ private slots:
         QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
 
         // Next run: the keyring answers well now, yet the token is where it was put.
+        newRun();
+        QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
+    }
+
+    // The disk fills up: a new token that finds no room is refused, and the one stored
+    // before is still there, whole.
+    void fullDiskKeepsTheStoredToken()
+    {
+        newRun({ { Operation::Write, refusing() } });
+        awaitTask(TokenStore::write(token));
+        {
+            const FileSizeLimit full { rlim_t(token.size()) };
+            QVERIFY_THROWS_EXCEPTION(
+                std::runtime_error, awaitTask(TokenStore::write(token + QStringLiteral("-longer"))));
+        }
+        QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
         newRun();
         QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
     }
