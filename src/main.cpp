@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 #include "CommandLine.h"
 #include "Library/AppSettings.h"
+#include "Library/PrivateFiles.h"
 #include "Service/AudioPlayerFactory.h"
 #include "Service/PocketSphinxRecognizer.h"
 #include "SingleInstance.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     // QApplication rather than QGuiApplication: the charts of the report screens need it.
     QApplication app(argc, argv);
     AppStartup::prepare(app);
+    PrivateFiles::apply();
     // A second start on this profile brings the running window to the front instead.
     SingleInstance instance;
     if (!instance.claim())
