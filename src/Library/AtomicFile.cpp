@@ -17,6 +17,18 @@ namespace {
 
 const QLatin1String temporaryMark(".tmp-");
 
+std::function<void(Step)> &stepObserver()
+{
+    static std::function<void(Step)> observer;
+    return observer;
+}
+
+void reached(Step step)
+{
+    if (stepObserver())
+        stepObserver()(step);
+}
+
 Outcome failure(const QString &path, const QString &step, int error)
 {
     Outcome outcome;
@@ -67,6 +79,7 @@ Outcome replace(const QString &path, const QByteArray &data)
     const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)
         return failure(path, QStringLiteral("Cannot create a file beside"), errno);
+    reached(Step::Created);
     const auto giveUp = [&](const QString &step) {
         const int error = errno;
         ::close(descriptor);
@@ -90,15 +103,23 @@ Outcome replace(const QString &path, const QByteArray &data)
         ::unlink(temporary.constData());
         return failure(path, QStringLiteral("Cannot close"), error);
     }
+    reached(Step::Synced);
     if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         return failure(path, QStringLiteral("Cannot rename into"), error);
     }
+    reached(Step::Renamed);
     // The new contents are in place; only their surviving a power cut is in doubt.
     if (!syncToDisk(target.absolutePath()))
         Console::line(QStringLiteral("Cannot flush the folder of %1 to the disk").arg(path));
+    reached(Step::FolderSynced);
     return {};
+}
+
+void setStepObserver(std::function<void(Step)> observer)
+{
+    stepObserver() = std::move(observer);
 }
 
 bool syncToDisk(const QString &path)

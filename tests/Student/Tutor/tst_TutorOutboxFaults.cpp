@@ -1,15 +1,19 @@
-// The tutor's outbox on a disk that fills up: a question kept while there was room is sent
-// once when the connection is back; a question that finds no room is refused with a plain
-// message, and the one kept before stays whole.
+// The tutor's outbox when the disk fills up or the app is killed while it writes: a question
+// kept while there was room is sent once when the connection is back; a question that finds
+// no room is refused with a plain message; a kill at any step of a write leaves the outbox
+// as it was before or after, whole.
 #include "FakeConnectivity.h"
 #include "FakeVoice.h"
 #include "FileSizeLimit.h"
+#include "KilledChild.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
 
 #include "Student/Tutor/LiveTeacherAudioState.h"
 #include "Student/Tutor/TutorOutbox.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -25,6 +29,22 @@ namespace {
 const QString chatPath = QStringLiteral("/v1/chat/completions");
 const QString probePath = QStringLiteral("/probe");
 
+QStringList textsIn(const TutorOutbox &outbox)
+{
+    QStringList texts;
+    for (const TutorOutboxEntry &entry : outbox.entries())
+        texts << entry.text;
+    return texts;
+}
+
+// The child process of the kill test: adds a question to the outbox at `path`, dying at `step`.
+int addInChild(const QString &path, const QString &step)
+{
+    KilledChild::dieAt(step);
+    TutorOutbox(path).add(QStringLiteral("Second?"));
+    return 0;
+}
+
 QStringList waitingTexts()
 {
     QStringList texts;
@@ -35,7 +55,7 @@ QStringList waitingTexts()
 
 } // namespace
 
-class tst_TutorOutboxFullDisk : public QObject {
+class tst_TutorOutboxFaults : public QObject {
     Q_OBJECT
 
 private:
@@ -103,7 +123,42 @@ private slots:
             QCOMPARE(TutorOutbox(outbox.filePath()).entries().constFirst().text, QStringLiteral("Two?"));
         }
     }
+
+    void killedWhileAddingLeavesAWholeOutbox_data()
+    {
+        QTest::addColumn<QString>("step");
+        for (const QString &step : KilledChild::stepNames())
+            QTest::newRow(qPrintable(step)) << step;
+    }
+
+    void killedWhileAddingLeavesAWholeOutbox()
+    {
+        QFETCH(QString, step);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("outbox.json"));
+        QVERIFY(std::holds_alternative<int>(TutorOutbox(path).add(QStringLiteral("First?"))));
+
+        QVERIFY(KilledChild::runUntilKilled({ QStringLiteral("--add-child"), path, step }));
+
+        const bool replaced = step == "renamed" || step == "folder synced";
+        const TutorOutbox outbox(path);
+        const QStringList expected
+            = replaced ? QStringList { "First?", "Second?" } : QStringList { "First?" };
+        QCOMPARE(textsIn(outbox), expected);
+        // The next write clears what the killed one left beside the outbox.
+        QVERIFY(std::holds_alternative<int>(TutorOutbox(path).add(QStringLiteral("Third?"))));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "outbox.json" });
+    }
 };
 
-QTEST_MAIN(tst_TutorOutboxFullDisk)
-#include "tst_TutorOutboxFullDisk.moc"
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--add-child") == 0)
+        return addInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    tst_TutorOutboxFaults test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_TutorOutboxFaults.moc"
