@@ -1,8 +1,10 @@
 #include "AppStartup.h"
 #include "CommandLine.h"
 #include "Library/AppSettings.h"
+#include "Library/PrivateFiles.h"
 #include "Service/AudioPlayerFactory.h"
 #include "Service/PocketSphinxRecognizer.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -30,6 +32,11 @@ int main(int argc, char *argv[])
     // QApplication rather than QGuiApplication: the charts of the report screens need it.
     QApplication app(argc, argv);
     AppStartup::prepare(app);
+    PrivateFiles::apply();
+    // A second start on this profile brings the running window to the front instead.
+    SingleInstance instance;
+    if (!instance.claim())
+        return instance.exitCode();
     // Owns the screens' audio players. Made before the engine, so it outlives every screen,
     // and gone before the application object, taking Qt Multimedia's pipelines with it.
     AudioPlayerFactory audioPlayers(AudioPlayerFactory::qtMultimedia);
@@ -42,5 +49,6 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     AppStartup::placeAndShow(window);
+    instance.serve(window);
     return app.exec();
 }

@@ -1,8 +1,10 @@
 #include "FileCache.h"
 
+#include "AtomicFile.h"
 #include "CacheControl.h"
 #include "Console.h"
 #include "FileCacheIndex.h"
+#include "FileCacheManifest.h"
 #include "FileCacheWriter.h"
 #include "NetworkAccess.h"
 
@@ -22,9 +24,6 @@
 #include <QTimer>
 #include <QUuid>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 const QString indexName = QStringLiteral("index.sqlite");
@@ -43,17 +42,6 @@ QString newFileName(const QString &key)
     return plain.match(suffix).hasMatch() ? name + QLatin1Char('.') + suffix.toLower() : name;
 }
 
-// Flushes a file, or a folder's entries, to the disk.
-bool syncToDisk(const QString &path)
-{
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
-}
-
 QString filePath(const QString &folder, const QString &fileName)
 {
     return folder + QLatin1Char('/') + fileName;
@@ -62,16 +50,15 @@ QString filePath(const QString &folder, const QString &fileName)
 // Writes `data` whole to `path`, or throws and leaves nothing there.
 void writeWhole(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw FileCacheError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    if (const AtomicFile::Outcome written = AtomicFile::replace(path, data); !written.ok())
+        throw FileCacheError(written.error);
 }
 
 // Row first: a file without a row is only a stray, a row without its file is no entry.
 void forgetIn(FileCacheIndex &index, const QString &key, const QString &path)
 {
     index.remove(key);
-    QFile::remove(path);
+    FileCacheManifest::removeWithFile(path);
 }
 
 // The writer's job that files `entry`, already in `folder`, under `key`, replacing (and
@@ -82,7 +69,7 @@ FileCacheWriter::Job indexing(const QString &folder, const QString &key, const F
         const auto previous = index.find(key);
         index.store(key, entry);
         if (previous && previous->fileName != entry.fileName)
-            QFile::remove(filePath(folder, previous->fileName));
+            FileCacheManifest::removeWithFile(filePath(folder, previous->fileName));
     };
 }
 
@@ -123,9 +110,9 @@ FileCache::FileCache(const QString &folder, QObject *parent)
       m_clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_lifetime(std::make_shared<int>())
 {
-    QDir().mkpath(m_folder);
+    QDir().mkpath(QFileInfo(FileCacheManifest::pathFor(pathOf(indexName))).path());
     m_index = std::make_unique<FileCacheIndex>(pathOf(indexName));
-    removeStrayFiles();
+    FileCacheRecovery::reconcile(*m_index, m_folder, indexName);
     m_writer = std::make_unique<FileCacheWriter>(*m_index);
     // Entries may have aged past their lifetime while the app was closed.
     scheduleCleanUp();
@@ -307,17 +294,24 @@ QString FileCache::adopt(const QString &key, const QString &path, std::chrono::s
             m_adoptObserver(done);
     };
     // On the disk before its name is: a crash after the rename never leaves a short file.
-    if (!syncToDisk(path)) {
+    if (!AtomicFile::syncToDisk(path)) {
         QFile::remove(path);
         throw FileCacheError(QStringLiteral("Cannot flush %1 to the disk").arg(path));
     }
     step(AdoptStep::Synced);
+    // Named before the file is in place, so that a lost index can take it back.
+    const QDateTime now = m_clock();
+    const QString manifest = FileCacheManifest::pathFor(pathOf(fileName));
+    const FileCacheManifest about { key, size, now, now.addSecs(validity.count()) };
+    if (const AtomicFile::Outcome named = AtomicFile::replace(manifest, about.toJson()); !named.ok())
+        Console::line(named.error);
     if (!QFile::rename(path, pathOf(fileName))) {
         QFile::remove(path);
+        QFile::remove(manifest);
         throw FileCacheError(QStringLiteral("Cannot move %1 into the cache").arg(path));
     }
     // The rename itself is made durable before the row that names the file.
-    syncToDisk(m_folder);
+    AtomicFile::syncToDisk(m_folder);
     step(AdoptStep::Renamed);
     const QString file = record(key, fileName, size, validity);
     step(AdoptStep::Indexed);
@@ -486,22 +480,4 @@ void FileCache::scheduleCleanUp()
         m_writer->enqueue(cleaning(m_folder, partsFolder(), m_clock()))
             .onFailed(this, [](const FileCacheError &error) { Console::line(error.message()); });
     });
-}
-
-void FileCache::removeStrayFiles()
-{
-    QSet<QString> known;
-    try {
-        for (const auto &entry : m_index->all())
-            known.insert(entry.fileName);
-    } catch (const FileCacheError &error) {
-        // Without the list every file would look stray; better to keep them all.
-        Console::line(error.message());
-        return;
-    }
-    const QDir folder(m_folder);
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (!known.contains(name) && !name.startsWith(indexName))
-            QFile::remove(folder.filePath(name));
-    }
 }

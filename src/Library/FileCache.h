@@ -37,8 +37,10 @@ public:
 // stay on the caller's thread and wait for a write of their own key still under way.
 // A file is written under a temporary name, flushed to the disk and renamed into place
 // before its index row is committed, so a half-written download never counts; a file
-// whose size is not the one recorded is no entry. An index that cannot be opened is
-// rebuilt with a console line, never fatal.
+// whose size is not the one recorded is no entry. An index that cannot be opened is never
+// fatal: rebuilt only when SQLite finds it corrupt, else kept in memory for the run; either
+// way the saved files it lost are taken back (FileCacheManifest), and nothing is deleted
+// while the index on disk cannot be read.
 //
 // Used on the thread that made it. Files are named at random, never after their URL.
 class FileCache : public QObject {
@@ -138,8 +140,6 @@ private:
     QString record(const QString &key, const QString &fileName, qint64 size, std::chrono::seconds validity);
     void forget(const QString &key, const QString &fileName);
     void scheduleCleanUp();
-    // Files no row names: leftovers of a crash or of an index that was rebuilt.
-    void removeStrayFiles();
 
     QString m_folder;
     // Read on the caller's thread; written only through m_writer, which is closed first.

@@ -20,9 +20,9 @@ struct FileCacheEntry {
 // parameterised, since keys are URLs. Failing queries throw FileCacheError.
 class FileCacheIndex {
 public:
-    // Opens the index at `databasePath`. An index that cannot be opened or fails its
-    // integrity check is deleted and made anew with one console line; should that fail
-    // too, the index lives in memory for this run. Never throws.
+    // Opens the index at `databasePath`. An index SQLite finds corrupt is deleted and made
+    // anew with one console line; one that cannot be opened for another reason, or made
+    // anew, is left as it is and the index lives in memory for this run. Never throws.
     explicit FileCacheIndex(const QString &databasePath);
     ~FileCacheIndex();
     FileCacheIndex(const FileCacheIndex &) = delete;
@@ -33,6 +33,9 @@ public:
     // had: an index kept in memory is private to its connection. Unlike the constructor it
     // never rebuilds anything, since the first connection is still using the file.
     std::unique_ptr<FileCacheIndex> anotherConnection() const;
+
+    // False while the index lives in memory: what it lacks may still be on disk.
+    bool isOnDisk() const { return !m_databasePath.isEmpty(); }
 
     std::optional<FileCacheEntry> find(const QString &key) const;
     // Adds the entry or replaces the one under `key`.

@@ -13,6 +13,7 @@
 #include "Notices.h"
 #include "ReplyLimit.h"
 #include "ResponseCache.h"
+#include "SessionEnd.h"
 
 #include <QCoroFuture>
 #include <QCoroNetworkReply>
@@ -54,11 +55,12 @@ QMap<QString, QString> jsonHeaders()
 }
 
 // The token is read on every call rather than held, so a sign-out takes effect on the
-// very next request. A missing token is sent as an empty one: the server decides.
-QCoro::Task<QMap<QString, QString>> authHeaders()
+// very next request. A missing token is sent as an empty one: the server decides. So is the
+// token for any other origin than the one that issued it.
+QCoro::Task<QMap<QString, QString>> authHeaders(QString url)
 {
     QMap<QString, QString> headers = jsonHeaders();
-    const std::optional<QString> token = co_await CredentialStore::token();
+    const std::optional<QString> token = co_await CredentialStore::tokenFor(QUrl(url));
     headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token.value_or(QString()));
     co_return headers;
 }
@@ -127,15 +129,21 @@ QVariant decodedOrNull(const LiveResponse &answer)
     return value;
 }
 
-QCoro::Task<QVariant> postForm(
+QCoro::Task<LiveResponse> postForm(
     QString url, QMap<QString, QString> headers, FormFields fields, std::chrono::milliseconds deadline)
 {
     QHttpMultiPart *form = MultipartForm::fromFields(fields);
     QNetworkReply *reply = NetworkAccess::manager().post(requestFor(url, headers), form);
     form->setParent(reply);
     const ReplyLimit limit = schoolAnswerLimit(deadline);
-    const LiveResponse answer = co_await answerOf(reply, limit);
-    co_return decodedOrNull(answer);
+    co_return co_await answerOf(reply, limit);
+}
+
+// The school no longer takes the token of an authenticated read or write.
+QCoro::Task<void> endSessionOn401(int status)
+{
+    if (status == 401)
+        co_await SessionEnd::signOut();
 }
 
 // Files an answer in the response cache under `key` on the cache's writer thread, so the
@@ -197,7 +205,12 @@ RestClient RestClient::withDeadline(std::chrono::milliseconds deadline) const
 
 QCoro::Task<QVariant> RestClient::guestPost(FormFields fields) const
 {
-    return postForm(m_baseUrl + QStringLiteral("/sign-in"), jsonHeaders(), std::move(fields), m_deadline);
+    // Named, not temporaries: they live across the co_await.
+    const QString url = m_baseUrl + QStringLiteral("/sign-in");
+    const QMap<QString, QString> headers = jsonHeaders();
+    const std::chrono::milliseconds deadline = m_deadline;
+    const LiveResponse answer = co_await postForm(url, headers, std::move(fields), deadline);
+    co_return decodedOrNull(answer);
 }
 
 QCoro::Task<QVariant> RestClient::guestGet() const
@@ -214,8 +227,10 @@ QCoro::Task<QVariant> RestClient::authPost(QString endpoint, FormFields fields) 
     // Taken before the first suspension: a caller that does not await may drop the client.
     const QString url = m_baseUrl + endpoint;
     const std::chrono::milliseconds deadline = m_deadline;
-    QMap<QString, QString> headers = co_await authHeaders();
-    co_return co_await postForm(url, std::move(headers), std::move(fields), deadline);
+    QMap<QString, QString> headers = co_await authHeaders(url);
+    const LiveResponse answer = co_await postForm(url, std::move(headers), std::move(fields), deadline);
+    co_await endSessionOn401(answer.status);
+    co_return decodedOrNull(answer);
 }
 
 QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
@@ -224,7 +239,8 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
     const RestClient self = *this;
     // The answer belongs to the account signed in now; taken before the first suspension.
     const QString account = ResponseCache::currentAccount();
-    const QMap<QString, QString> headers = co_await authHeaders();
+    const QString url = self.baseUrl() + endpoint;
+    const QMap<QString, QString> headers = co_await authHeaders(url);
     if (!co_await self.checkInternetConnection())
         co_return co_await cachedValue(self, endpoint, CacheUse::Offline);
 
@@ -238,6 +254,7 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
         co_return co_await cachedValue(self, endpoint, CacheUse::AfterNetworkError);
     if (answer->status != 200) {
         Console::line(QStringLiteral("HTTP %1: %2").arg(answer->status).arg(answer->reasonPhrase));
+        co_await endSessionOn401(answer->status);
         co_return QVariant();
     }
     CachedAnswerAge::instance()->liveAnswerArrived();

@@ -42,6 +42,15 @@ std::unique_ptr<QSettings> openTitles()
     return titles;
 }
 
+// Writes the changes out now and says when they could not be: a full disk keeps the
+// titles as they were.
+void save(QSettings &titles)
+{
+    titles.sync();
+    if (titles.status() != QSettings::NoError)
+        Console::line(QStringLiteral("The saved media titles could not be written to ") + titles.fileName());
+}
+
 } // namespace
 
 namespace SavedMediaTitles {
@@ -51,7 +60,9 @@ void remember(const QString &address, const QString &title)
     const QString shown = title.trimmed().left(maxLength);
     if (shown.isEmpty() || shown == QLatin1String("null"))
         return;
-    openTitles()->setValue(keyOf(address), shown);
+    const std::unique_ptr<QSettings> titles = openTitles();
+    titles->setValue(keyOf(address), shown);
+    save(*titles);
 }
 
 QString of(const QString &address)
@@ -61,7 +72,9 @@ QString of(const QString &address)
 
 void forget(const QString &address)
 {
-    openTitles()->remove(keyOf(address));
+    const std::unique_ptr<QSettings> titles = openTitles();
+    titles->remove(keyOf(address));
+    save(*titles);
 }
 
 void keepOnly(const QStringList &kept)
@@ -74,6 +87,7 @@ void keepOnly(const QStringList &kept)
         if (!keys.contains(key))
             titles->remove(key);
     }
+    save(*titles);
 }
 
 } // namespace SavedMediaTitles

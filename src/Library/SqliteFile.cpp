@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <atomic>
 
@@ -32,13 +33,60 @@ void disconnect(const QString &connection)
     QSqlDatabase::removeDatabase(connection);
 }
 
+namespace {
+
+// SQLite's own verdict on the file at `path`, from a connection of its own that only reads:
+// true only when SQLite says the file is damaged (SQLITE_CORRUPT) or is no database
+// (SQLITE_NOTADB). A file that cannot be opened or read at all (a lock, a read-only folder, a
+// full disk, no permission) is unreadable, not corrupt.
+bool isCorrupt(const QString &path)
+{
+    constexpr int sqliteCorrupt = 11;
+    constexpr int sqliteNotADatabase = 26;
+    const QString connection = uniqueConnectionName(QStringLiteral("SqliteFileCheck"));
+    bool corrupt = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery check(db);
+            if (check.exec(QStringLiteral("PRAGMA quick_check"))) {
+                corrupt = !check.next() || check.value(0).toString() != QLatin1String("ok");
+            } else {
+                // Extended codes carry the primary code in their low byte.
+                const int code = check.lastError().nativeErrorCode().toInt() & 0xff;
+                corrupt = code == sqliteCorrupt || code == sqliteNotADatabase;
+            }
+        }
+    }
+    disconnect(connection);
+    return corrupt;
+}
+
+bool keepInMemory(const QString &connection, const std::function<QString(const QString &)> &open)
+{
+    disconnect(connection);
+    open(QStringLiteral(":memory:"));
+    return false;
+}
+
+} // namespace
+
 bool openOrRebuild(const QString &connection, const QString &path, const QString &name,
     const std::function<QString(const QString &)> &open)
 {
     const QString problem = open(path);
     if (problem.isEmpty())
         return true;
-    Console::line(QStringLiteral("%1 %2 was unreadable (%3); starting a new one").arg(name, path, problem));
+    // Only a file SQLite calls damaged is replaced: one that merely cannot be read now still
+    // holds what was stored, and is there again for the next run.
+    if (!isCorrupt(path)) {
+        Console::line(QStringLiteral("%1 %2 cannot be opened (%3); keeping it in memory for this run")
+                          .arg(name, path, problem));
+        return keepInMemory(connection, open);
+    }
+    Console::line(QStringLiteral("%1 %2 is corrupt (%3); starting a new one").arg(name, path, problem));
     disconnect(connection);
     // SQLite's side files belong to the broken file and would confuse the new one.
     for (const char *suffix : { "", "-journal", "-wal", "-shm" })
@@ -48,9 +96,7 @@ bool openOrRebuild(const QString &connection, const QString &path, const QString
         return true;
     Console::line(
         QStringLiteral("%1 %2 cannot be written (%3); keeping it in memory").arg(name, path, again));
-    disconnect(connection);
-    open(QStringLiteral(":memory:"));
-    return false;
+    return keepInMemory(connection, open);
 }
 
 } // namespace SqliteFile

@@ -15,11 +15,12 @@ QString connect(const QString &connection, const QString &databaseName);
 // Closes `connection` and forgets its name.
 void disconnect(const QString &connection);
 
-// Opens `path` through `open`, which answers what went wrong (empty when nothing did). An
-// unreadable file is removed with SQLite's side files and made anew; when that fails too, a
-// database in memory stands in. `open` works on `connection`, which is disconnected before
-// each new try. `name` begins the console lines ("File cache index"). Answers whether the
-// file on disk is the one open.
+// Opens `path` through `open`, which answers what went wrong (empty when nothing did). A file
+// that SQLite reports corrupt (or no database) is removed with its side files and made anew;
+// any other failure (a lock, a read-only folder, a full disk) keeps the file as it is, and a
+// database in memory stands in for this run, as when the new file cannot be made. `open`
+// works on `connection`, which is disconnected before each new try. `name` begins the
+// console lines ("File cache index"). Answers whether the file on disk is the one open.
 bool openOrRebuild(const QString &connection, const QString &path, const QString &name,
     const std::function<QString(const QString &)> &open);
 

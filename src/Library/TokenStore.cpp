@@ -1,12 +1,12 @@
 #include "TokenStore.h"
 
+#include "AtomicFile.h"
 #include "Console.h"
 #include "Deadline.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <qt6keychain/keychain.h>
@@ -142,6 +142,9 @@ void remember(Place place)
             : place == Place::File ? QStringLiteral("file")
                                    : QStringLiteral("none"));
     settings.sync();
+    if (settings.status() != QSettings::NoError)
+        Console::line(
+            QStringLiteral("Token store: where the token is could not be noted in ") + settings.fileName());
 }
 
 // Names the place in use when it is first used, or differs from the last one named.
@@ -167,13 +170,10 @@ void writeFile(const QString &token)
 {
     const QString path = tokenFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // QSaveFile writes a new file (created 0600) and renames it over the old one, so the
-    // token is never readable by others, not even for a moment.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(token.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error(("Cannot write the token file: " + file.errorString()).toStdString());
+    // Made 0600 from the start, so the token is never readable by others, not even for a
+    // moment; a failed write keeps the token stored before.
+    if (const AtomicFile::Outcome written = AtomicFile::replace(path, token.toUtf8()); !written.ok())
+        throw std::runtime_error(("Cannot write the token file: " + written.error).toStdString());
 }
 
 QString secondsText(std::chrono::milliseconds limit)

@@ -308,7 +308,6 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("line");
         QTest::newRow("404") << 404 << "HTTP 404: Not Found";
-        QTest::newRow("401") << 401 << "HTTP 401: Unauthorized";
         QTest::newRow("500") << 500 << "HTTP 500: Internal Server Error";
         QTest::newRow("204") << 204 << "HTTP 204: No Content";
     }

@@ -2,6 +2,8 @@
 // a signed-in user stays signed in, a signed-out one stays signed out, across runs.
 #include "AwaitTask.h"
 #include "ConsoleCapture.h"
+#include "FileSizeLimit.h"
+#include "KilledChild.h"
 #include "TestHome.h"
 
 #include "Library/TokenStore.h"
@@ -82,6 +84,18 @@ QString remembered()
     return QSettings(QStringLiteral("Kestrune"), QStringLiteral("kestrune-desktop"))
         .value(QStringLiteral("token_place"))
         .toString();
+}
+
+// The child process of the kill test: a run whose keyring refuses writes stores `newToken`
+// in the file and dies at `step`.
+int writeInChild(const QString &newToken, const QString &step)
+{
+    TestHome::identify();
+    TokenStore::setKeyring(std::make_unique<FakeKeyring>(
+        std::make_shared<KeyringContents>(), Behaviour { { Operation::Write, { 0ms, true } } }));
+    KilledChild::dieAt(step);
+    awaitTask(TokenStore::write(newToken));
+    return 0;
 }
 
 } // namespace
@@ -171,6 +185,22 @@ private slots:
         QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
     }
 
+    // The disk fills up: a new token that finds no room is refused, and the one stored
+    // before is still there, whole.
+    void fullDiskKeepsTheStoredToken()
+    {
+        newRun({ { Operation::Write, refusing() } });
+        awaitTask(TokenStore::write(token));
+        {
+            const FileSizeLimit full { rlim_t(token.size()) };
+            QVERIFY_THROWS_EXCEPTION(
+                std::runtime_error, awaitTask(TokenStore::write(token + QStringLiteral("-longer"))));
+        }
+        QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
+        newRun();
+        QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(token));
+    }
+
     // A keyring that fails to delete, or stalls, does not keep the user signed in, in
     // this run or the next; a write that stalled and landed late is removed too.
     void signOutHoldsWhateverTheKeyringDoes_data()
@@ -207,7 +237,38 @@ private slots:
         m_keyring->token.reset();
         QCOMPARE(awaitTask(TokenStore::read()), std::nullopt);
     }
+
+    // Signed in again while the app is killed at any step of the token's write: the next
+    // run finds the old token or the new one, whole.
+    void killedWhileWritingKeepsAWholeToken_data()
+    {
+        QTest::addColumn<QString>("step");
+        for (const QString &step : KilledChild::stepNames())
+            QTest::newRow(qPrintable(step)) << step;
+    }
+
+    void killedWhileWritingKeepsAWholeToken()
+    {
+        QFETCH(QString, step);
+        newRun({ { Operation::Write, refusing() } });
+        awaitTask(TokenStore::write(token));
+        const QString newToken = QStringLiteral("tok-after-kill-5d20");
+
+        QVERIFY(KilledChild::runUntilKilled({ QStringLiteral("--write-child"), newToken, step }));
+
+        const bool replaced = step == "renamed" || step == "folder synced";
+        newRun();
+        QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(replaced ? newToken : token));
+    }
 };
 
-QTEST_GUILESS_MAIN(tst_TokenStore)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--write-child") == 0)
+        return writeInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    tst_TokenStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_TokenStore.moc"

@@ -80,6 +80,9 @@ void LiveTeacherAudioState::keepForLater(int message, const QString &text)
     case TutorOutbox::Refusal::TooLong:
         emit snackBar(tr("This question is too long to keep until the connection is back."), snackBarMs);
         break;
+    case TutorOutbox::Refusal::DiskFull:
+        emit snackBar(tr("Your question could not be kept: the disk is full."), snackBarMs);
+        break;
     case TutorOutbox::Refusal::NotSaved:
         emit snackBar(tr("This question could not be kept until the connection is back."), snackBarMs);
         break;

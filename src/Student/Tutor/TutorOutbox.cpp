@@ -1,15 +1,17 @@
 #include "TutorOutbox.h"
 
+#include "Library/AtomicFile.h"
 #include "Library/Console.h"
 #include "Library/ResponseCache.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -18,6 +20,14 @@
 namespace {
 // Ids stay below this, so that QML sees them as whole numbers.
 constexpr qint64 idLimit = std::numeric_limits<int>::max();
+
+// Questions taken out of an outbox file that could not be rewritten (a full disk), by file:
+// for the rest of the run they are gone all the same, so that none is ever sent twice.
+QHash<QString, QSet<int>> &goneUnwritten()
+{
+    static QHash<QString, QSet<int>> ids;
+    return ids;
+}
 } // namespace
 
 std::shared_ptr<TutorOutbox> TutorOutbox::forCurrentAccount()
@@ -69,13 +79,15 @@ TutorOutbox::Contents TutorOutbox::read() const
             Console::line(QStringLiteral("Tutor outbox: a question out of bounds was skipped"));
             continue;
         }
+        if (goneUnwritten().value(m_filePath).contains(int(id)))
+            continue;
         contents.entries.append({ int(id), text.toString() });
         contents.nextId = qMax(contents.nextId, int(id) + 1);
     }
     return contents;
 }
 
-bool TutorOutbox::write(const Contents &contents) const
+TutorOutbox::WriteResult TutorOutbox::write(const Contents &contents) const
 {
     QJsonArray questions;
     for (const TutorOutboxEntry &entry : contents.entries)
@@ -83,18 +95,27 @@ bool TutorOutbox::write(const Contents &contents) const
             QJsonObject { { QStringLiteral("id"), entry.id }, { QStringLiteral("text"), entry.text } });
     const QJsonObject root { { QStringLiteral("next_id"), contents.nextId },
         { QStringLiteral("questions"), questions } };
-    // Written aside and renamed into place: a crash leaves the old outbox or the new one.
-    // The student's questions are theirs alone to read.
     QDir().mkpath(QFileInfo(m_filePath).path());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(QJsonDocument(root).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
-        Console::line(
-            QStringLiteral("Tutor outbox %1 could not be saved: %2").arg(m_filePath, file.errorString()));
-        return false;
+    // An empty outbox is no file: removing one needs no room, so the last question sent
+    // leaves the outbox even on a full disk, and is never sent twice.
+    if (contents.entries.isEmpty()) {
+        if (QFile::remove(m_filePath) || !QFile::exists(m_filePath)) {
+            goneUnwritten().remove(m_filePath);
+            return WriteResult::Written;
+        }
+        Console::line(QStringLiteral("Tutor outbox %1 could not be emptied").arg(m_filePath));
+        return WriteResult::Failed;
     }
-    return true;
+    // Written aside (0600: the student's questions are theirs alone to read), synced and
+    // renamed into place: a crash or a full disk leaves the old outbox or the new one.
+    const AtomicFile::Outcome written
+        = AtomicFile::replace(m_filePath, QJsonDocument(root).toJson(QJsonDocument::Compact));
+    if (written.ok()) {
+        goneUnwritten().remove(m_filePath);
+        return WriteResult::Written;
+    }
+    Console::line(QStringLiteral("Tutor outbox could not be saved: ") + written.error);
+    return written.diskFull ? WriteResult::DiskFull : WriteResult::Failed;
 }
 
 QList<TutorOutboxEntry> TutorOutbox::entries() const
@@ -121,9 +142,15 @@ std::variant<int, TutorOutbox::Refusal> TutorOutbox::add(const QString &text)
         return Refusal::NotSaved;
     const int id = contents.nextId++;
     contents.entries.append({ id, text });
-    if (!write(contents))
-        return Refusal::NotSaved;
-    return id;
+    switch (write(contents)) {
+    case WriteResult::Written:
+        return id;
+    case WriteResult::DiskFull:
+        return Refusal::DiskFull;
+    case WriteResult::Failed:
+        break;
+    }
+    return Refusal::NotSaved;
 }
 
 bool TutorOutbox::remove(int id)
@@ -131,5 +158,11 @@ bool TutorOutbox::remove(int id)
     Contents contents = read();
     const qsizetype before = contents.entries.size();
     contents.entries.removeIf([id](const TutorOutboxEntry &entry) { return entry.id == id; });
-    return contents.entries.size() != before && write(contents);
+    if (contents.entries.size() == before)
+        return false;
+    if (write(contents) != WriteResult::Written) {
+        Console::line(QStringLiteral("Tutor outbox: the question is gone for this run only"));
+        goneUnwritten()[m_filePath].insert(id);
+    }
+    return true;
 }

@@ -22,7 +22,7 @@ public:
     // The most of the file read: the full outbox with room for its JSON.
     static constexpr qint64 maxFileBytes = 2 * maxQuestions * maxTextBytes;
 
-    enum class Refusal { Full, TooLong, NotSaved };
+    enum class Refusal { Full, TooLong, DiskFull, NotSaved };
 
     // The signed-in account's outbox (ResponseCache::currentAccount()); a file of its own
     // for nobody signed in.
@@ -45,8 +45,10 @@ private:
         int nextId = 1;
         QList<TutorOutboxEntry> entries;
     };
+    enum class WriteResult { Written, DiskFull, Failed };
     Contents read() const;
-    bool write(const Contents &contents) const;
+    // A failed write keeps the file as it was.
+    WriteResult write(const Contents &contents) const;
 
     QString m_filePath;
 };
