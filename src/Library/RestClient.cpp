@@ -163,6 +163,28 @@ QCoro::Task<QVariant> cachedValue(const RestClient &client, QString endpoint, Ca
     co_return value;
 }
 
+// The decoded body of a 200 answer when it is a JSON object or list, as every answer of the
+// API is; nullopt after a console line saying what it is instead.
+std::optional<QVariant> apiAnswerOf(const QByteArray &body, const QString &endpoint)
+{
+    if (!JsonText::looksLikeJson(body)) {
+        Console::line(QStringLiteral("Response is not valid JSON (likely HTML error page)"));
+        return std::nullopt;
+    }
+    QVariant value;
+    QString error;
+    if (!JsonText::decode(body, value, error)) {
+        Console::line(QStringLiteral("JSON decode error: ") + error);
+        return std::nullopt;
+    }
+    if (value.typeId() != QMetaType::QVariantMap && value.typeId() != QMetaType::QVariantList) {
+        Console::line(QStringLiteral("Response not cached for ") + endpoint
+            + QStringLiteral(": neither an object nor a list"));
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace
 
 RestClient::RestClient(const QString &baseUrl) : m_baseUrl(baseUrl)
@@ -225,32 +247,20 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
         Console::line(QStringLiteral("HTTP %1: %2").arg(answer->status).arg(answer->reasonPhrase));
         co_return QVariant();
     }
+    // Only a JSON object or list is an answer of the API: a captive portal's page, a
+    // cut-off body or a bare `true` is a failed read like a dropped connection, so the last
+    // good answer is shown instead, and it is never pushed out of the store.
+    const std::optional<QVariant> value = apiAnswerOf(answer->body, endpoint);
+    if (!value)
+        co_return co_await cachedValue(self, endpoint, CacheUse::AfterNetworkError);
     CachedAnswerAge::instance()->liveAnswerArrived();
-    if (!JsonText::looksLikeJson(answer->body)) {
-        Console::line(QStringLiteral("Response is not valid JSON (likely HTML error page)"));
-        co_return QVariant();
-    }
-    QVariant value;
-    QString error;
-    if (!JsonText::decode(answer->body, value, error)) {
-        Console::line(QStringLiteral("JSON decode error: ") + error);
-        co_return QVariant();
-    }
-    // Stored only now that it has been found to be a JSON object or list, as every answer of
-    // the API is: a captive portal's page, a cut-off body or a bare `true` must not push out
-    // the last good answer that an offline read gives. An answer that outlived a sign-out or
-    // a change of account is not filed under anyone.
-    const bool apiShaped
-        = value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList;
-    if (!apiShaped)
-        Console::line(QStringLiteral("Response not cached for ") + endpoint
-            + QStringLiteral(": neither an object nor a list"));
-    else if (ResponseCache::currentAccount() == account)
+    // An answer that outlived a sign-out or a change of account is not filed under anyone.
+    if (ResponseCache::currentAccount() == account)
         storeResponse(ResponseCache::keyFor(self.baseUrl(), endpoint, account), endpoint, answer->body);
     else
         Console::line(QStringLiteral("Response not cached for ") + endpoint
             + QStringLiteral(": the signed-in account changed while it was on its way"));
-    co_return value;
+    co_return *value;
 }
 
 QCoro::Task<bool> RestClient::checkInternetConnection() const

@@ -57,7 +57,8 @@ public:
     // POST baseUrl + endpoint with the stored bearer token. Same result rules as guestPost.
     QCoro::Task<QVariant> authPost(QString endpoint, FormFields fields) const;
     // GET baseUrl + endpoint with the stored bearer token; probes connectivity first and
-    // answers from the response cache when offline or on a transport failure. Never throws.
+    // answers from the response cache when offline, on a transport failure or when a 200
+    // answer is no JSON object or list. Never throws.
     QCoro::Task<QVariant> authGet(QString endpoint) const;
 
     // Connectivity probe: false only when the platform reports no usable connection type

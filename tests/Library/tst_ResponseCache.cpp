@@ -4,6 +4,7 @@
 #include "AwaitTask.h"
 #include "TestHome.h"
 
+#include "Library/CachedAnswerAge.h"
 #include "Library/FileCache.h"
 #include "Library/ResponseCache.h"
 #include "Library/RestClient.h"
@@ -268,7 +269,8 @@ private slots:
     }
 
     // A 200 answer that is no JSON object or list (a captive portal's page, a bare value, a
-    // cut-off body) is reported and not stored: offline, the last good answer still comes back.
+    // cut-off body) is a failed read: it is reported, never stored, and the last good answer
+    // is given at once, with its age on the app bar; offline it still comes back too.
     void onlyGoodAnswersReplaceTheCachedOne_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -295,9 +297,10 @@ private slots:
         serve("/student/exam/average-scores", body);
         m_rig->console.clear();
 
-        awaitTask(m_rig->client().authGet("/student/exam/average-scores"));
+        QCOMPARE(awaitTask(m_rig->client().authGet("/student/exam/average-scores")), json(good));
         QCOMPARE(m_rig->console.lines().size(), 1);
         QVERIFY2(m_rig->console.lines().first().startsWith(line), qPrintable(m_rig->console.lines().first()));
+        QVERIFY(CachedAnswerAge::instance()->offline());
 
         m_rig->connectivity.types = { ConnectionType::None };
         QCOMPARE(awaitTask(m_rig->client().authGet("/student/exam/average-scores")), json(good));
