@@ -319,17 +319,14 @@ QCoro::Task<void> RestClient::cacheResponse(QString endpoint, QByteArray body) c
 
 QCoro::Task<std::optional<QString>> RestClient::getCachedResponse(QString endpoint) const
 {
-    QString path;
-    try {
-        const QString key = ResponseCache::keyFor(m_baseUrl, endpoint);
-        path = co_await FileCache::instance().getOrFetch(key);
-    } catch (const std::exception &error) {
-        Console::line(QStringLiteral("Error reading cached data: ") + messageOf(error));
+    // Only what is stored: a download of the key made here would carry no token, so it could
+    // never bring the student's data, only whatever the address gives anyone (a portal's page,
+    // a redirect's target) to be kept as the account's offline copy.
+    const std::optional<QString> path
+        = FileCache::instance().getValid(ResponseCache::keyFor(m_baseUrl, endpoint));
+    if (!path)
         co_return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.exists())
-        co_return std::nullopt;
+    QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) {
         Console::line(QStringLiteral("Error reading cached data: ") + file.errorString());
         co_return std::nullopt;

@@ -71,7 +71,8 @@ public:
     static void setProbeTimeout(std::chrono::milliseconds timeout);
     // GET baseUrl + endpoint with these headers; throws RestError on a transport failure.
     QCoro::Task<LiveResponse> sendLiveRequest(QString endpoint, QMap<QString, QString> headers) const;
-    // Response cache of authenticated reads; neither ever throws.
+    // Response cache of authenticated reads; neither ever throws. getCachedResponse gives
+    // the body of a valid entry and never fetches.
     QCoro::Task<void> cacheResponse(QString endpoint, QByteArray body) const;
     QCoro::Task<std::optional<QString>> getCachedResponse(QString endpoint) const;
 

@@ -260,12 +260,9 @@ private slots:
             return;
         }
         QVERIFY(!result.isValid());
-        // The file cache tried to fetch the URL itself, without a token, and was refused.
-        const auto fetches = m_rig->requestsTo("/student/subject-list");
-        QCOMPARE(fetches.size(), 1);
-        QVERIFY(!fetches.first().hasHeader("Authorization"));
-        QCOMPARE(m_rig->console.startingWith("Error reading cached data: ").size(), 1);
-        QCOMPARE(m_rig->console.lines().last(), QStringLiteral("No cached data available"));
+        // The offline path reads the store only: no download of the address without a token.
+        QVERIFY(m_rig->server.requests().isEmpty());
+        QCOMPARE(m_rig->console.lines(), QStringList { "No cached data available" });
     }
 
     // A 200 answer that is no JSON object or list (a captive portal's page, a bare value, a
@@ -304,6 +301,19 @@ private slots:
 
         m_rig->connectivity.types = { ConnectionType::None };
         QCOMPARE(awaitTask(m_rig->client().authGet("/student/exam/average-scores")), json(good));
+    }
+
+    // With nothing stored, such an answer gives null, and nothing is fetched to make up for it.
+    void answerThatIsNoJsonWithNothingStoredIsNull()
+    {
+        serve("/student/my-profile", "<!DOCTYPE html><html><body>Sign in to the Wi-Fi</body></html>");
+
+        QVERIFY(!awaitTask(m_rig->client().authGet("/student/my-profile")).isValid());
+
+        QCOMPARE(
+            m_rig->console.lines(), QStringList { "Response is not valid JSON (likely HTML error page)" });
+        QCOMPARE(m_rig->requestsTo("/student/my-profile").size(), 1);
+        QVERIFY(m_rig->requestsTo("/student/my-profile").first().hasHeader("Authorization"));
     }
 
     void otherStatusLeavesTheCacheAsItWas_data()
@@ -393,6 +403,8 @@ private slots:
             QCOMPARE(result, json("[5]"));
         else
             QCOMPARE(m_rig->console.lines().last(), QStringLiteral("No cached data available"));
+        // An expired entry is not fetched again by the offline path.
+        QCOMPARE(m_rig->requestsTo("/student/subject-list").size(), 1);
     }
 
     void endpointsDifferingByIdAreCachedApart()
