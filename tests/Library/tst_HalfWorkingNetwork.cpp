@@ -149,19 +149,9 @@ private slots:
     // answers again: no spinner meanwhile, the live answer replaces the stored one.
     void fetchShowingAStoredAnswerReadsAgainWhenBack()
     {
-        storeLive(stored);
-        m_rig->connectivity.types = { ConnectionType::None };
-        Fetch fetch;
         int reloads = 0;
-        const auto load
-            = [&] { fetch.run(m_rig->client().authGet(endpoint), [](const QVariant &v) { return v; }); };
-        fetch.reloadWhenBack([&] {
-            ++reloads;
-            load();
-        });
-        load();
-        QTRY_COMPARE(fetch.status(), Fetch::Finished);
-        QVERIFY(fetch.fromStoredCopy());
+        const std::unique_ptr<Fetch> shown = fetchShowingTheStoredAnswer(&reloads);
+        Fetch &fetch = *shown;
         QCOMPARE(fetch.value(), json(stored));
 
         m_rig->connectivity.types = { ConnectionType::Ethernet };
@@ -195,14 +185,8 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        storeLive(stored);
-        m_rig->connectivity.types = { ConnectionType::None };
-        Fetch fetch;
-        const auto load
-            = [&] { fetch.run(m_rig->client().authGet(endpoint), [](const QVariant &v) { return v; }); };
-        fetch.reloadWhenBack(load);
-        load();
-        QTRY_COMPARE(fetch.status(), Fetch::Finished);
+        const std::unique_ptr<Fetch> shown = fetchShowingTheStoredAnswer();
+        Fetch &fetch = *shown;
 
         m_rig->connectivity.types = { ConnectionType::Ethernet };
         m_rig->respond(endpoint, ScriptedResponse::html(body, status));
@@ -221,15 +205,8 @@ private slots:
     {
         ManualClock clock;
         Reconnection::instance()->setRetrying(true);
-        storeLive(stored);
-        m_rig->connectivity.types = { ConnectionType::None };
-        Fetch fetch;
-        const auto load
-            = [&] { fetch.run(m_rig->client().authGet(endpoint), [](const QVariant &v) { return v; }); };
-        fetch.reloadWhenBack(load);
-        load();
-        QTRY_COMPARE(fetch.status(), Fetch::Finished);
-        QVERIFY(fetch.fromStoredCopy());
+        const std::unique_ptr<Fetch> shown = fetchShowingTheStoredAnswer();
+        Fetch &fetch = *shown;
         m_rig->server.clearRequests();
 
         // Still offline at the first check: no probe can be sent, the stored answer stays.
@@ -250,6 +227,27 @@ private slots:
     }
 
 private:
+    // A fetch of the endpoint that shows its stored answer, read offline, and reads again
+    // when the network is back (counting its reloads in `reloads`, when given).
+    std::unique_ptr<Fetch> fetchShowingTheStoredAnswer(int *reloads = nullptr)
+    {
+        storeLive(stored);
+        m_rig->connectivity.types = { ConnectionType::None };
+        auto fetch = std::make_unique<Fetch>();
+        const auto load = [this, shown = fetch.get(), reloads] {
+            if (reloads)
+                ++*reloads;
+            shown->run(m_rig->client().authGet(endpoint), [](const QVariant &value) { return value; });
+        };
+        fetch->reloadWhenBack(load);
+        load();
+        if (reloads)
+            *reloads = 0;
+        if (!QTest::qWaitFor([&] { return fetch->status() == Fetch::Finished; }) || !fetch->fromStoredCopy())
+            qFatal("The stored answer was not shown");
+        return fetch;
+    }
+
     // A live read whose answer is stored before the test goes on.
     void storeLive(const QByteArray &body)
     {
