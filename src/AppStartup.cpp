@@ -5,6 +5,7 @@
 
 #include "Library/AppSettings.h"
 #include "Library/Navigator.h"
+#include "Library/Reconnection.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -93,6 +94,9 @@ void prepare(QGuiApplication &app)
     AppFonts::prepareForFirstScreen();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     AppSettings::instance();
+    // While stored answers are shown, the network is checked now and then, so that they are
+    // replaced by themselves once it is back.
+    Reconnection::instance()->setRetrying(true);
 }
 
 QWindow *loadShell(QQmlApplicationEngine &engine)

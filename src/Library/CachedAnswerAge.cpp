@@ -59,12 +59,14 @@ void CachedAnswerAge::answeredFromCache(const QString &key)
 
 void CachedAnswerAge::answeredFromCopy(const QDateTime &storedAt)
 {
+    ++m_answeredReads;
     m_storedAt = storedAt;
     refresh();
 }
 
 void CachedAnswerAge::liveAnswerArrived()
 {
+    ++m_answeredReads;
     if (!m_storedAt)
         return;
     m_storedAt.reset();

@@ -38,6 +38,10 @@ public:
     // A live answer arrived: what the screens show is current.
     void liveAnswerArrived();
 
+    // How many reads have had an answer so far, stored or live: a fetch that compares the
+    // count before and after its read tells whether it got one at all.
+    quint64 answeredReads() const { return m_answeredReads; }
+
     // What the bar says of a copy stored at `storedAt` when it is `now`. A copy from the
     // future (a clock that was set back) counts as just saved.
     static QString textFor(const QDateTime &storedAt, const QDateTime &now);
@@ -51,6 +55,7 @@ private:
     void refresh();
 
     std::optional<QDateTime> m_storedAt;
+    quint64 m_answeredReads = 0;
     QString m_text;
     std::unique_ptr<PendingCall> m_nextMinute;
 };

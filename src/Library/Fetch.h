@@ -9,6 +9,7 @@
 
 #include <concepts>
 #include <exception>
+#include <functional>
 
 // A result that carries either a value or the text of why there is none (ApiResult).
 template<typename R>
@@ -51,6 +52,14 @@ public:
     // Nothing is touched when the Fetch is destroyed before the answer arrives.
     template<typename T, typename Mapper> void run(QCoro::Task<T> task, Mapper toShown);
 
+    // Makes the fetch read again by itself whenever the school answers again while the value
+    // shown came from a stored copy (Reconnection::cameBack). `reload` starts the same fetch
+    // with run(), which then goes on in the background: the value stays on screen until a
+    // new answer replaces it, and a reload that brings no answer at all leaves it as it was.
+    void reloadWhenBack(std::function<void()> reload);
+    // Whether the value shown came from a stored copy rather than a live answer.
+    bool fromStoredCopy() const { return m_fromStoredCopy; }
+
     // Marks a new fetch as running and returns its ticket.
     int start();
     // Completes the fetch of `ticket`; ignored when a newer fetch has started since.
@@ -68,6 +77,13 @@ private:
     QString m_error;
     QVariant m_value;
     int m_ticket = 0;
+    bool m_fromStoredCopy = false;
+    // The reads answered so far (CachedAnswerAge) when the running reload started.
+    quint64 m_answeredBeforeReload = 0;
+    std::function<void()> m_reload;
+    // Set while `m_reload` starts its fetch; the ticket of a reload that is running.
+    bool m_reloading = false;
+    int m_reloadTicket = 0;
 };
 
 template<typename T, typename Mapper> void Fetch::run(QCoro::Task<T> task, Mapper toShown)

@@ -6,11 +6,15 @@
 #include "Console.h"
 #include "CredentialStore.h"
 #include "Deadline.h"
+#include "Detach.h"
 #include "FileCache.h"
 #include "JsonText.h"
+#include "LateAnswers.h"
 #include "MultipartForm.h"
 #include "NetworkAccess.h"
 #include "Notices.h"
+#include "ReadOutcome.h"
+#include "Reconnection.h"
 #include "ReplyLimit.h"
 #include "ResponseCache.h"
 #include "SessionEnd.h"
@@ -30,6 +34,8 @@ namespace {
 // The probe page stands for "the internet"; when it is this slow, the live request is
 // tried anyway and falls back to the cache on its own failure.
 std::chrono::milliseconds probeLimit = RestClient::defaultProbeTimeout;
+// How long a read waits for the school's first word before it shows the stored copy.
+std::chrono::milliseconds firstByteLimit = RestClient::defaultFirstByteTimeout;
 
 struct ReplyDeleter {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
@@ -100,11 +106,10 @@ ReplyLimit schoolAnswerLimit(std::chrono::milliseconds deadline)
     return ReplyLimit { QStringLiteral("School answer"), ReplyLimit::schoolAnswer, deadline };
 }
 
-// Waits for a reply within `limit` and takes its answer; throws RestError when there is none.
-QCoro::Task<LiveResponse> answerOf(QNetworkReply *sent, ReplyLimit limit)
+// Waits for a reply that `ReplyLimit::watch` already bounds and takes its answer; throws
+// RestError when there is none.
+QCoro::Task<LiveResponse> answerOf(ReplyPtr reply)
 {
-    ReplyPtr reply(sent);
-    limit.watch(reply.get());
     co_await reply.get();
     if (const std::optional<QString> breach = ReplyLimit::breachOf(*reply))
         throw RestError(*breach);
@@ -112,6 +117,13 @@ QCoro::Task<LiveResponse> answerOf(QNetworkReply *sent, ReplyLimit limit)
         throw RestError(reply->errorString(), sentBefore(reply->error()));
     co_return LiveResponse { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
         reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), reply->readAll() };
+}
+
+// Waits for a reply within `limit` and takes its answer; throws RestError when there is none.
+QCoro::Task<LiveResponse> answerOf(QNetworkReply *sent, ReplyLimit limit)
+{
+    limit.watch(sent);
+    return answerOf(ReplyPtr(sent));
 }
 
 // The result rule of the guest operations and authPost: JSON on 200, otherwise the
@@ -146,26 +158,8 @@ QCoro::Task<void> endSessionOn401(int status)
         co_await SessionEnd::signOut();
 }
 
-// Files an answer in the response cache under `key` on the cache's writer thread, so the
-// answer reaches the screen without waiting for the disk; an offline read of the same key
-// waits for the write. The console line comes when the write is done. Never fails.
-QFuture<void> storeResponse(const QString &key, const QString &endpoint, const QByteArray &body)
-{
-    FileCache &cache = FileCache::instance();
-    // One continuation for both outcomes: a second one chained on it would be handed a null
-    // context if the cache object goes away with the first still queued.
-    return cache.putInBackground(key, body, ResponseCache::validity)
-        .then(&cache, [endpoint](QFuture<void> written) {
-            try {
-                written.waitForFinished();
-                Console::line(QStringLiteral("Response cached successfully for ") + endpoint);
-            } catch (const std::exception &error) {
-                Console::line(QStringLiteral("Error caching response: ") + messageOf(error));
-            }
-        });
-}
-
-enum class CacheUse { Offline, AfterNetworkError };
+// Offline (no connection, no probe answer) or in place of a live answer that failed.
+enum class CacheUse { Offline, Fallback };
 
 // The cached answer of an endpoint, decoded; null when there is none or it is not JSON.
 QCoro::Task<QVariant> cachedValue(const RestClient &client, QString endpoint, CacheUse use)
@@ -184,6 +178,43 @@ QCoro::Task<QVariant> cachedValue(const RestClient &client, QString endpoint, Ca
     }
     CachedAnswerAge::instance()->answeredFromCache(ResponseCache::keyFor(client.baseUrl(), endpoint));
     co_return value;
+}
+
+// Whether `reply` has its response headers, or has ended, within `limit`.
+QCoro::Task<bool> headersWithin(QNetworkReply *reply, std::chrono::milliseconds limit)
+{
+    if (reply->isFinished() || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        co_return true;
+    Deadline deadline(limit);
+    const auto arrived = [&deadline] { deadline.finish(); };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, deadline.context(), arrived);
+    QObject::connect(reply, &QNetworkReply::finished, deadline.context(), arrived);
+    co_return co_await deadline.wait();
+}
+
+// The answer of a read's reply, or nullopt after the console line of its failure.
+QCoro::Task<std::optional<LiveResponse>> liveAnswerOf(ReplyPtr reply)
+{
+    try {
+        co_return co_await answerOf(std::move(reply));
+    } catch (const std::exception &error) {
+        Console::line(QStringLiteral("Network request error: ") + messageOf(error));
+    }
+    co_return std::nullopt;
+}
+
+// The rest of a read whose stored copy was shown because the school was silent: a good
+// answer is stored and kept for the screen, which then reads again.
+QCoro::Task<void> lateAnswer(ReplyPtr reply, QString baseUrl, QString endpoint, QString account)
+{
+    const std::optional<LiveResponse> answer = co_await liveAnswerOf(std::move(reply));
+    if (!answer)
+        co_return;
+    const ReadOutcome outcome = ReadOutcome::of(*answer, baseUrl, endpoint, account);
+    if (outcome.kind != ReadOutcome::Answered || ResponseCache::currentAccount() != account)
+        co_return;
+    LateAnswers::keep(ResponseCache::keyFor(baseUrl, endpoint, account), outcome.value);
+    Reconnection::instance()->schoolAnswered();
 }
 
 } // namespace
@@ -239,58 +270,52 @@ QCoro::Task<QVariant> RestClient::authGet(QString endpoint) const
     const RestClient self = *this;
     // The answer belongs to the account signed in now; taken before the first suspension.
     const QString account = ResponseCache::currentAccount();
+    const QString key = ResponseCache::keyFor(self.baseUrl(), endpoint, account);
     const QString url = self.baseUrl() + endpoint;
     const QMap<QString, QString> headers = co_await authHeaders(url);
+    // An answer that came late, moments ago, is the newest there is: the screen that shows
+    // the stored copy reads again to get it.
+    if (std::optional<QVariant> late = LateAnswers::take(key)) {
+        Reconnection::instance()->schoolAnswered();
+        co_return *late;
+    }
     if (!co_await self.checkInternetConnection())
         co_return co_await cachedValue(self, endpoint, CacheUse::Offline);
 
-    std::optional<LiveResponse> answer;
-    try {
-        answer = co_await self.sendLiveRequest(endpoint, headers);
-    } catch (const std::exception &error) {
-        Console::line(QStringLiteral("Network request error: ") + messageOf(error));
+    ReplyPtr reply(NetworkAccess::manager().get(requestFor(self.baseUrl() + endpoint, headers)));
+    schoolAnswerLimit(self.m_deadline).watch(reply.get());
+    // A school that takes the request and says nothing does not hold the screen: the stored
+    // copy is shown, and the request goes on within its limits to bring the new answer.
+    if (!co_await headersWithin(reply.get(), firstByteLimit)) {
+        const QVariant stored = co_await cachedValue(self, endpoint, CacheUse::Fallback);
+        if (stored.isValid()) {
+            Console::line(
+                QStringLiteral("No answer within %1 seconds; the stored copy of %2 is shown meanwhile")
+                    .arg(QString::number(double(firstByteLimit.count()) / 1000), endpoint));
+            detach(lateAnswer(std::move(reply), self.baseUrl(), endpoint, account),
+                QStringLiteral("The late answer of ") + endpoint);
+            co_return stored;
+        }
     }
+    const std::optional<LiveResponse> answer = co_await liveAnswerOf(std::move(reply));
     if (!answer)
-        co_return co_await cachedValue(self, endpoint, CacheUse::AfterNetworkError);
-    if (answer->status != 200) {
-        Console::line(QStringLiteral("HTTP %1: %2").arg(answer->status).arg(answer->reasonPhrase));
-        co_await endSessionOn401(answer->status);
-        co_return QVariant();
-    }
-    CachedAnswerAge::instance()->liveAnswerArrived();
-    if (!JsonText::looksLikeJson(answer->body)) {
-        Console::line(QStringLiteral("Response is not valid JSON (likely HTML error page)"));
-        co_return QVariant();
-    }
-    QVariant value;
-    QString error;
-    if (!JsonText::decode(answer->body, value, error)) {
-        Console::line(QStringLiteral("JSON decode error: ") + error);
-        co_return QVariant();
-    }
-    // Stored only now that it has been found to be a JSON object or list, as every answer of
-    // the API is: a captive portal's page, a cut-off body or a bare `true` must not push out
-    // the last good answer that an offline read gives. An answer that outlived a sign-out or
-    // a change of account is not filed under anyone.
-    const bool apiShaped
-        = value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList;
-    if (!apiShaped)
-        Console::line(QStringLiteral("Response not cached for ") + endpoint
-            + QStringLiteral(": neither an object nor a list"));
-    else if (ResponseCache::currentAccount() == account)
-        storeResponse(ResponseCache::keyFor(self.baseUrl(), endpoint, account), endpoint, answer->body);
-    else
-        Console::line(QStringLiteral("Response not cached for ") + endpoint
-            + QStringLiteral(": the signed-in account changed while it was on its way"));
-    co_return value;
+        co_return co_await cachedValue(self, endpoint, CacheUse::Fallback);
+    co_await endSessionOn401(answer->status);
+    const ReadOutcome outcome = ReadOutcome::of(*answer, self.baseUrl(), endpoint, account);
+    if (outcome.kind == ReadOutcome::Failed)
+        co_return co_await cachedValue(self, endpoint, CacheUse::Fallback);
+    if (outcome.kind == ReadOutcome::Answered)
+        Reconnection::instance()->schoolAnswered();
+    co_return outcome.value;
 }
 
 QCoro::Task<QVariant> RestClient::authGetLive(QString endpoint) const
 {
     // A copy in the coroutine: a caller that does not await may drop the client.
     const RestClient self = *this;
-    const QMap<QString, QString> headers = co_await authHeaders();
+    const QMap<QString, QString> headers = co_await authHeaders(self.baseUrl() + endpoint);
     const LiveResponse answer = co_await self.sendLiveRequest(endpoint, headers);
+    co_await endSessionOn401(answer.status);
     co_return decodedOrNull(answer);
 }
 
@@ -303,8 +328,10 @@ QCoro::Task<bool> RestClient::checkInternetConnection() const
         Console::line(QStringLiteral("Error checking connectivity: ") + messageOf(error));
         co_return true;
     }
-    if (!mayBeOnline(types))
+    if (!mayBeOnline(types)) {
+        Reconnection::instance()->probeAnswered(false);
         co_return false;
+    }
 
     QNetworkRequest request { QUrl(AppSettings::instance().connectivityProbeUrl) };
     request.setRawHeader("Accept", "text/html");
@@ -323,7 +350,9 @@ QCoro::Task<bool> RestClient::checkInternetConnection() const
         Console::line(QStringLiteral("Internet connectivity test failed: ") + reply->errorString());
         co_return true;
     }
-    co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    const bool online = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    Reconnection::instance()->probeAnswered(online);
+    co_return online;
 }
 
 std::chrono::milliseconds RestClient::probeTimeout()
@@ -334,6 +363,16 @@ std::chrono::milliseconds RestClient::probeTimeout()
 void RestClient::setProbeTimeout(std::chrono::milliseconds timeout)
 {
     probeLimit = timeout;
+}
+
+std::chrono::milliseconds RestClient::firstByteTimeout()
+{
+    return firstByteLimit;
+}
+
+void RestClient::setFirstByteTimeout(std::chrono::milliseconds timeout)
+{
+    firstByteLimit = timeout;
 }
 
 QCoro::Task<LiveResponse> RestClient::sendLiveRequest(QString endpoint, QMap<QString, QString> headers) const
@@ -350,17 +389,14 @@ QCoro::Task<void> RestClient::cacheResponse(QString endpoint, QByteArray body) c
 
 QCoro::Task<std::optional<QString>> RestClient::getCachedResponse(QString endpoint) const
 {
-    QString path;
-    try {
-        const QString key = ResponseCache::keyFor(m_baseUrl, endpoint);
-        path = co_await FileCache::instance().getOrFetch(key);
-    } catch (const std::exception &error) {
-        Console::line(QStringLiteral("Error reading cached data: ") + messageOf(error));
+    // Only what is stored: a download of the key made here would carry no token, so it could
+    // never bring the student's data, only whatever the address gives anyone (a portal's page,
+    // a redirect's target) to be kept as the account's offline copy.
+    const std::optional<QString> path
+        = FileCache::instance().getValid(ResponseCache::keyFor(m_baseUrl, endpoint));
+    if (!path)
         co_return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.exists())
-        co_return std::nullopt;
+    QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) {
         Console::line(QStringLiteral("Error reading cached data: ") + file.errorString());
         co_return std::nullopt;

@@ -70,7 +70,10 @@ public:
     // POST baseUrl + endpoint with the stored bearer token. Same result rules as guestPost.
     QCoro::Task<QVariant> authPost(QString endpoint, FormFields fields) const;
     // GET baseUrl + endpoint with the stored bearer token; probes connectivity first and
-    // answers from the response cache when offline or on a transport failure. Never throws.
+    // answers from the response cache when offline, on a transport failure, when a 200
+    // answer is no JSON object or list, or when no response headers came within
+    // firstByteTimeout (the request then goes on, and its answer is stored and kept for the
+    // next read: see Reconnection). Never throws.
     QCoro::Task<QVariant> authGet(QString endpoint) const;
 
     // GET baseUrl + endpoint with the stored bearer token, straight from the server (no
@@ -86,9 +89,15 @@ public:
     static constexpr std::chrono::milliseconds defaultProbeTimeout { 5000 };
     static std::chrono::milliseconds probeTimeout();
     static void setProbeTimeout(std::chrono::milliseconds timeout);
+    // How long authGet waits, after its request went out, for the response headers before
+    // it answers from a stored copy (when there is one; the request goes on). Tests shorten it.
+    static constexpr std::chrono::milliseconds defaultFirstByteTimeout { 5000 };
+    static std::chrono::milliseconds firstByteTimeout();
+    static void setFirstByteTimeout(std::chrono::milliseconds timeout);
     // GET baseUrl + endpoint with these headers; throws RestError on a transport failure.
     QCoro::Task<LiveResponse> sendLiveRequest(QString endpoint, QMap<QString, QString> headers) const;
-    // Response cache of authenticated reads; neither ever throws.
+    // Response cache of authenticated reads; neither ever throws. getCachedResponse gives
+    // the body of a valid entry and never fetches.
     QCoro::Task<void> cacheResponse(QString endpoint, QByteArray body) const;
     QCoro::Task<std::optional<QString>> getCachedResponse(QString endpoint) const;
 

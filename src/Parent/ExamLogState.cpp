@@ -20,6 +20,7 @@ QVariant shown(const QList<ChildExam> &rows)
 ExamLogState::ExamLogState(QObject *parent) : QObject(parent), m_exams(new Fetch(this))
 {
     connect(m_exams, &Fetch::changed, this, &ExamLogState::bodyChanged);
+    m_exams->reloadWhenBack([this] { load(); });
 }
 
 void ExamLogState::setStudentId(const QString &studentId)

@@ -24,6 +24,7 @@ ParentDashboardState::ParentDashboardState(QObject *parent)
     : QObject(parent), m_subscriptions(new Fetch(this))
 {
     connect(m_subscriptions, &Fetch::changed, this, &ParentDashboardState::bodyChanged);
+    m_subscriptions->reloadWhenBack([this] { load(); });
 }
 
 ParentDashboardState::Body ParentDashboardState::body() const

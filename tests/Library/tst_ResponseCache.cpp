@@ -4,6 +4,7 @@
 #include "AwaitTask.h"
 #include "TestHome.h"
 
+#include "Library/CachedAnswerAge.h"
 #include "Library/FileCache.h"
 #include "Library/ResponseCache.h"
 #include "Library/RestClient.h"
@@ -259,16 +260,14 @@ private slots:
             return;
         }
         QVERIFY(!result.isValid());
-        // The file cache tried to fetch the URL itself, without a token, and was refused.
-        const auto fetches = m_rig->requestsTo("/student/subject-list");
-        QCOMPARE(fetches.size(), 1);
-        QVERIFY(!fetches.first().hasHeader("Authorization"));
-        QCOMPARE(m_rig->console.startingWith("Error reading cached data: ").size(), 1);
-        QCOMPARE(m_rig->console.lines().last(), QStringLiteral("No cached data available"));
+        // The offline path reads the store only: no download of the address without a token.
+        QVERIFY(m_rig->server.requests().isEmpty());
+        QCOMPARE(m_rig->console.lines(), QStringList { "No cached data available" });
     }
 
     // A 200 answer that is no JSON object or list (a captive portal's page, a bare value, a
-    // cut-off body) is reported and not stored: offline, the last good answer still comes back.
+    // cut-off body) is a failed read: it is reported, never stored, and the last good answer
+    // is given at once, with its age on the app bar; offline it still comes back too.
     void onlyGoodAnswersReplaceTheCachedOne_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -295,12 +294,26 @@ private slots:
         serve("/student/exam/average-scores", body);
         m_rig->console.clear();
 
-        awaitTask(m_rig->client().authGet("/student/exam/average-scores"));
+        QCOMPARE(awaitTask(m_rig->client().authGet("/student/exam/average-scores")), json(good));
         QCOMPARE(m_rig->console.lines().size(), 1);
         QVERIFY2(m_rig->console.lines().first().startsWith(line), qPrintable(m_rig->console.lines().first()));
+        QVERIFY(CachedAnswerAge::instance()->offline());
 
         m_rig->connectivity.types = { ConnectionType::None };
         QCOMPARE(awaitTask(m_rig->client().authGet("/student/exam/average-scores")), json(good));
+    }
+
+    // With nothing stored, such an answer gives null, and nothing is fetched to make up for it.
+    void answerThatIsNoJsonWithNothingStoredIsNull()
+    {
+        serve("/student/my-profile", "<!DOCTYPE html><html><body>Sign in to the Wi-Fi</body></html>");
+
+        QVERIFY(!awaitTask(m_rig->client().authGet("/student/my-profile")).isValid());
+
+        QCOMPARE(
+            m_rig->console.lines(), QStringList { "Response is not valid JSON (likely HTML error page)" });
+        QCOMPARE(m_rig->requestsTo("/student/my-profile").size(), 1);
+        QVERIFY(m_rig->requestsTo("/student/my-profile").first().hasHeader("Authorization"));
     }
 
     void otherStatusLeavesTheCacheAsItWas_data()
@@ -389,6 +402,8 @@ private slots:
             QCOMPARE(result, json("[5]"));
         else
             QCOMPARE(m_rig->console.lines().last(), QStringLiteral("No cached data available"));
+        // An expired entry is not fetched again by the offline path.
+        QCOMPARE(m_rig->requestsTo("/student/subject-list").size(), 1);
     }
 
     void endpointsDifferingByIdAreCachedApart()

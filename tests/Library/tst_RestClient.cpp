@@ -280,14 +280,15 @@ private slots:
         QVERIFY(!failure->isEmpty());
     }
 
-    // Any JSON value is an answer, not only objects and arrays.
+    // Any JSON value is an answer of the writes and guest reads, not only objects and arrays.
+    // (An authenticated read takes only objects and lists: see the response cache's tests.)
     void bareJsonValuesAreAnswers_data()
     {
         QTest::addColumn<Op>("op");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
         const QList<std::pair<const char *, Op>> ops { { "guestPost", guestPostOp() },
-            { "guestGet", guestGetOp() }, { "authPost", authPostOp() }, { "authGet", authGetOp() } };
+            { "guestGet", guestGetOp() }, { "authPost", authPostOp() } };
         for (const auto &[name, op] : ops) {
             QTest::addRow("%s true", name) << op << QByteArray("true") << "true";
             QTest::addRow("%s number", name) << op << QByteArray(" 1\n") << "1";

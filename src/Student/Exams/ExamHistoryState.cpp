@@ -42,6 +42,7 @@ QVariant answerValue(const QList<ExamHistoryRecord> &records)
 ExamHistoryState::ExamHistoryState(QObject *parent) : QObject(parent), m_exams(new Fetch(this))
 {
     connect(m_exams, &Fetch::changed, this, &ExamHistoryState::takeAnswer);
+    m_exams->reloadWhenBack([this] { getExamList(); });
 }
 
 void ExamHistoryState::setTutorialId(const QVariant &tutorialId)

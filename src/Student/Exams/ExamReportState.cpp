@@ -27,6 +27,7 @@ QString oneDecimal(double value)
 ExamReportState::ExamReportState(QObject *parent) : QObject(parent), m_scores(new Fetch(this))
 {
     connect(m_scores, &Fetch::changed, this, &ExamReportState::takeAnswer);
+    m_scores->reloadWhenBack([this] { loadScores(); });
 
     m_growAnimation.setStartValue(0.0);
     m_growAnimation.setEndValue(1.0);
@@ -74,6 +75,11 @@ void ExamReportState::open()
         m_animationValue = 1.0;
         emit geometryChanged();
     }
+    loadScores();
+}
+
+void ExamReportState::loadScores()
+{
     m_scores->run(noticingRefusal(ExamHistoryApi::averageScores()), answerValue);
 }
 

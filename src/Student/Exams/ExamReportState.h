@@ -107,6 +107,7 @@ signals:
 
 private:
     void takeAnswer();
+    void loadScores();
 
     Fetch *m_scores;
     bool m_growIn = true;

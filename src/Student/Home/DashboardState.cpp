@@ -18,6 +18,7 @@ QVariantList variantList(const QList<Course> &courses)
 
 DashboardState::DashboardState(QObject *parent) : QObject(parent), m_subjects(new Fetch(this))
 {
+    m_subjects->reloadWhenBack([this] { loadSubjects(); });
     m_bannerTimer.setSingleShot(true);
     m_bannerTimer.setInterval(bannerDelayMs);
     connect(&m_bannerTimer, &QTimer::timeout, this, [this] {

@@ -3,6 +3,7 @@
 #include "Library/Console.h"
 #include "Library/Detach.h"
 #include "Library/Navigator.h"
+#include "Library/Reconnection.h"
 #include "Library/RestClient.h"
 #include "Service/Analytics.h"
 
@@ -23,6 +24,13 @@ StudentChromeState::StudentChromeState(QObject *parent)
 {
     connect(m_iconProbe, &Fetch::changed, this, &StudentChromeState::iconChanged);
     connect(m_sheetProbe, &Fetch::changed, this, &StudentChromeState::sheetChanged);
+    // The icon says what the newest probe found, whoever asked (the device status sheet, a
+    // screen's read, the check made while stored answers are shown), or that the school
+    // itself answered: it never keeps saying offline once the network is back.
+    connect(Reconnection::instance(), &Reconnection::reachabilityKnown, this, [this](bool online) {
+        if (!m_iconProbe->pending())
+            m_iconProbe->finish(m_iconProbe->start(), online);
+    });
 }
 
 void StudentChromeState::setForm(Form form)

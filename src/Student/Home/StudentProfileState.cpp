@@ -43,6 +43,7 @@ const Section sections[] = {
 
 StudentProfileState::StudentProfileState(QObject *parent) : QObject(parent), m_profile(new Fetch(this))
 {
+    m_profile->reloadWhenBack([this] { load(); });
 }
 
 void StudentProfileState::load()

@@ -87,7 +87,7 @@ Page {
                 bubbleWidth: page.width * 0.75
             }
 
-            TutorSnackBar {
+            SnackBar {
                 id: snack
                 anchors.bottom: parent.bottom
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -22,6 +22,7 @@ Page {
         capitalized: true
         shadow: false
         back: true
+        showsCachedAge: true
 
         AppBarButton {
             objectName: "feedbackButton"
@@ -36,6 +37,7 @@ Page {
         course: page.course
         shown: page.active
         onNoticeRequested: (title, text) => notice.show(title, text)
+        onSnackBarRequested: text => snack.show(text, 4000)
     }
 
     // Each drawing of the screen asks for the list while none is held (after a refusal or
@@ -251,5 +253,12 @@ Page {
 
     NoticeDialog {
         id: notice
+    }
+
+    SnackBar {
+        id: snack
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottomMargin: 12
     }
 }

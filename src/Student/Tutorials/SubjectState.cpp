@@ -246,6 +246,9 @@ QCoro::Task<void> SubjectState::playVideo(QString url)
         co_return;
     if (!source) {
         Console::line(QStringLiteral("Video address cannot be played: ") + url);
+        // A web address with no source is one that is offline with no saved copy.
+        if (OfflineMedia::stream(url).isValid())
+            emit self->snackBarRequested(tr("This video is not saved for offline viewing."));
         co_return;
     }
     self->m_playingAddress = url;

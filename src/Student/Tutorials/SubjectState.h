@@ -136,6 +136,8 @@ signals:
     void sheetChanged();
     // A dialog with a title, a text and "UNDERSTOOD".
     void noticeRequested(const QString &title, const QString &text);
+    // A short message at the foot of the screen.
+    void snackBarRequested(const QString &text);
 
 private:
     QVariantMap recordAt(int index) const;

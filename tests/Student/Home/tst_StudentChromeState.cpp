@@ -98,6 +98,23 @@ private slots:
         QTEST(chrome.iconName(), "icon");
     }
 
+    // The icon does not keep saying offline once a probe made elsewhere (here the device
+    // status sheet's) finds the network back.
+    void iconFollowsTheNewestProbe()
+    {
+        server.respond(QStringLiteral("/probe"), ScriptedResponse::html("<html></html>", 503));
+        useServer(true);
+        StudentChromeState chrome;
+        chrome.probeForIcon();
+        QTRY_COMPARE(chrome.iconName(), QStringLiteral("wifi_off"));
+
+        server.respond(QStringLiteral("/probe"), ScriptedResponse::html("<html></html>"));
+        chrome.probeForSheet();
+
+        QTRY_COMPARE(chrome.sheetConnection(), Connection::Online);
+        QCOMPARE(chrome.iconName(), QStringLiteral("wifi"));
+    }
+
     void signOut_data()
     {
         QTest::addColumn<bool>("reachable");

@@ -105,6 +105,40 @@ private slots:
         QCOMPARE(line->height(), 0.0);
     }
 
+    // When the network comes back (here the device status sheet's own check finds it), the
+    // stored subjects are read again and replaced, the line and the struck-out icon go, and
+    // no spinner shows meanwhile.
+    void dashboardComesBackByItself()
+    {
+        const QString probe = QStringLiteral("/probe");
+        const QString list = QStringLiteral("/crm/api/student/subject-list");
+        server.respond(list, ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"Old"}]})"));
+        const RestClient client(server.url(QStringLiteral("/crm/api")));
+        awaitTask(client.authGet(QStringLiteral("/student/subject-list")));
+        server.respond(probe, ScriptedResponse::html("<html></html>", 503));
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/Home/Dashboard"));
+        QVERIFY(window);
+        QQuickItem *line = TestQml::named(window, QStringLiteral("cachedAnswerBar"));
+        QQuickItem *icon = TestQml::named(window, QStringLiteral("connectivityButton"));
+        QVERIFY(line && icon);
+        QTRY_VERIFY(line->isVisible());
+        QTRY_COMPARE(icon->property("iconName").toString(), QStringLiteral("wifi_off"));
+        QTRY_VERIFY(TestQml::texts(window).contains(QStringLiteral("Old")));
+        // The banner's second fetch, then quiet.
+        QTest::qWait(700);
+
+        server.clearRequests();
+        server.respond(probe, ScriptedResponse::html("<html></html>"));
+        server.respond(list, ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"New"}]})"));
+        QMetaObject::invokeMethod(icon, "clicked");
+
+        QTRY_VERIFY(!line->isVisible());
+        QTRY_VERIFY(TestQml::texts(window).contains(QStringLiteral("New")));
+        QCOMPARE(icon->property("iconName").toString(), QStringLiteral("wifi"));
+        QCOMPARE(server.requestsTo(list).size(), 1);
+    }
+
     void savedForOfflineOpensFromTheDeviceStatusSheetByKeyboard()
     {
         QQmlApplicationEngine engine;

@@ -484,6 +484,23 @@ private slots:
         QVERIFY(!state->player());
     }
 
+    // Offline, a tap on a tutorial with no saved copy says so instead of doing nothing.
+    void offlineTapWithoutASavedCopySaysSo()
+    {
+        ApiTestRig rig;
+        auto state = loaded(rig);
+        QVERIFY(state);
+        QSignalSpy snack(state.get(), &SubjectState::snackBarRequested);
+        rig.connectivity.types = QSet<ConnectionType> { ConnectionType::None };
+
+        state->handleVideoTap(0);
+
+        QTRY_COMPARE(snack.size(), 1);
+        QCOMPARE(
+            snack.first().first().toString(), QStringLiteral("This video is not saved for offline viewing."));
+        QVERIFY(!state->player());
+    }
+
     void onlyWebUrlsArePlayed()
     {
         ApiTestRig rig;

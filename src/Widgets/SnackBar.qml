@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 
-// The tutor's short messages at the foot of the conversation. Its text is in the
-// accessibility tree only while it shows.
+// A short message at the foot of a screen (a snack bar), gone after a few seconds. Its
+// text is in the accessibility tree only while it shows.
 Rectangle {
     id: snack
     objectName: "snackBar"
