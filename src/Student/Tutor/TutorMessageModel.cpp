@@ -10,13 +10,22 @@
 TutorMessageModel::TutorMessageModel(QObject *parent) : QAbstractListModel(parent)
 {
     MathRenderer *renderer = MathRenderer::instance();
-    renderer->hold();
+    renderer->start();
     connect(renderer, &MathRenderer::rendered, this, &TutorMessageModel::formulaRendered);
 }
 
 TutorMessageModel::~TutorMessageModel()
 {
-    MathRenderer::instance()->letGo();
+    cancelFormulas();
+}
+
+void TutorMessageModel::cancelFormulas()
+{
+    for (const Message &message : std::as_const(m_messages))
+        if (!message.pendingFormulas.isEmpty()) {
+            MathRenderer::instance()->cancel(quint64(message.serial));
+            message.pendingFormulas.clear();
+        }
 }
 
 void TutorMessageModel::formulaRendered(const QString &key)
@@ -39,7 +48,8 @@ void TutorMessageModel::makeHtml(const Message &message)
     // Formulas not drawn yet are asked for, and noted: the message is made again once the
     // last of them is drawn.
     const auto lookup = [&message](const QString &tex, bool display) {
-        std::optional<MathRenderer::Formula> formula = MathRenderer::instance()->formula(tex, display);
+        std::optional<MathRenderer::Formula> formula
+            = MathRenderer::instance()->formula(tex, display, quint64(message.serial));
         if (!formula)
             message.pendingFormulas.insert(MathRenderer::key(tex, display));
         return formula;
@@ -103,6 +113,10 @@ QHash<int, QByteArray> TutorMessageModel::roleNames() const
 int TutorMessageModel::append(
     const QString &sender, const QString &text, const std::optional<QString> &imageUrl)
 {
+    // A new question: the formulas of earlier answers not drawn yet stay TeX, and the
+    // engine turns to what comes next.
+    if (sender == QLatin1String("user"))
+        cancelFormulas();
     beginInsertRows({}, 0, 0);
     m_messages.append({ ++m_lastSerial, 0, sender, text, imageUrl, std::nullopt, {} });
     endInsertRows();

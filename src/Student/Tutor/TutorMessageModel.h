@@ -30,8 +30,8 @@ public:
         OutboxIdRole, // its id there; 0 when it does not wait
     };
 
-    // Holds the math engine while the chat lives, loading it in the background so that
-    // formulas are drawn by the time the first answer comes.
+    // Starts the math engine in the background, so that formulas are drawn by the time the
+    // first answer comes. Each message's formulas are drawn within its own budget.
     explicit TutorMessageModel(QObject *parent = nullptr);
     ~TutorMessageModel() override;
 
@@ -50,6 +50,9 @@ public:
     void removeWaiting(int outboxId);
     // The outbox ids of the waiting messages, oldest first.
     QList<int> waitingIds() const;
+    // The formulas of every message still waiting to be drawn are not drawn: they stay TeX.
+    // Called when the chat is left, and by itself on each new question.
+    void cancelFormulas();
     // The message records, oldest first: {"sender", "text"} and "imageUrl" where given.
     Q_INVOKABLE QVariantList records() const;
 
