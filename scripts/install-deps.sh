@@ -39,6 +39,8 @@ packages=(
   libfontconfig-dev
   # the math worker draws MathJax's SVG whole (nested <svg>, <use>) with librsvg
   librsvg2-dev
+  # the tutor's Markdown parser (linear in its input)
+  libmd4c-dev
   # headless display for tests and the media generators of the demo server
   xvfb xauth ffmpeg espeak-ng
   # end-to-end tests: keyboard input and the accessibility tree of the real app

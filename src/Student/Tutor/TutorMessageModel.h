@@ -66,11 +66,24 @@ private:
         QString sender;
         QString text;
         std::optional<QString> imageUrl;
-        mutable std::optional<QString> html;
+        QString html; // empty until made
         // The formulas (renderer keys) that html shows as TeX until they are drawn.
         mutable QSet<QString> pendingFormulas;
+        bool making = false; // on a worker thread
+        bool makeAgain = false; // once that is done
     };
-    static void makeHtml(const Message &message);
+    struct Made {
+        QString html;
+        QSet<QString> pendingFormulas;
+    };
+    // Answers up to this length are made at once on the GUI thread (a few milliseconds);
+    // longer ones on a worker thread, their bubble empty until then.
+    static constexpr qsizetype madeAtOnce = 4000;
+    static Made made(const QString &text, quint64 answer, double pixelRatio);
+    // Makes the message's rich text, at once or in the background.
+    void makeHtml(int serial);
+    void setMade(int serial, const Made &result);
+    qsizetype positionOf(int serial) const;
     // A message whose last pending formula this is gets its html anew.
     void formulaRendered(const QString &key);
 

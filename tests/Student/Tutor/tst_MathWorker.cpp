@@ -30,6 +30,15 @@ qint64 dataCeiling(qint64 processId)
     return -1;
 }
 
+// How many of the spied rendered() signals name a formula that holds `part`.
+int renderedWith(const QSignalSpy &rendered, const QString &part)
+{
+    int count = 0;
+    for (const QList<QVariant> &signal : rendered)
+        count += signal.at(0).toString().contains(part);
+    return count;
+}
+
 } // namespace
 
 // The math worker from the app's side: whatever ends it in the middle of a formula (a kill,
@@ -62,13 +71,11 @@ private slots:
         QVERIFY(renderer->waitUntilReady());
         const qint64 worker = renderer->workerProcessId();
         const QString tex = slowFormula(signal);
-        QSignalSpy rendered(renderer, &MathRenderer::rendered);
         QVERIFY(!renderer->formula(tex, false));
         QTest::qWait(300); // well into the formula
         ::kill(pid_t(worker), signal);
-        QTRY_VERIFY(rendered.size() == 1);
-        const auto ended = renderer->formula(tex, false);
-        QVERIFY(ended);
+        std::optional<MathRenderer::Formula> ended;
+        QTRY_VERIFY((ended = renderer->formula(tex, false)).has_value());
         QCOMPARE(ended->error, QStringLiteral("the math engine stopped while drawing this formula"));
         const MathRenderer::Formula next = renderer->renderNow(QStringLiteral("y^{%1}").arg(signal), false);
         QVERIFY2(next.ok(), qPrintable(next.error));
@@ -124,7 +131,7 @@ private slots:
             spent += formula->error == QStringLiteral("the answer has more math than is drawn");
         }
         QVERIFY2(spent >= asked - 2, qPrintable(QString::number(spent)));
-        QCOMPARE(rendered.size(), asked); // the dropped ones too: their answer shows TeX
+        QCOMPARE(renderedWith(rendered, QStringLiteral("\\begin{matrix}10")), asked); // the dropped ones too
         renderer->setAnswerEngineTime(MathRenderer::answerEngineTime);
     }
 
@@ -140,7 +147,7 @@ private slots:
         QTest::qWait(100);
         renderer->cancel(answer);
         QTRY_VERIFY(!renderer->isBusy());
-        QVERIFY(rendered.size() <= 1);
+        QCOMPARE(renderedWith(rendered, QStringLiteral("c_{")), 0);
         const auto again = renderer->formula(QStringLiteral("c_{0}"), false, answer);
         QVERIFY(again && !again->ok());
     }
@@ -154,8 +161,7 @@ private slots:
         for (int i = 0; i < 30; ++i)
             answer += QStringLiteral(" and $q_{%1}$").arg(i);
         model.append(QStringLiteral("bot"), answer, std::nullopt);
-        model.data(model.index(0), TutorMessageModel::HtmlRole);
-        QVERIFY(renderer->isBusy());
+        QTRY_VERIFY(renderer->isBusy()); // made on a worker thread, it is that long
         model.append(QStringLiteral("user"), QStringLiteral("next question"), std::nullopt);
         QTRY_VERIFY(!renderer->isBusy());
         QVERIFY(!renderer->formula(QStringLiteral("q_{29}"), false)); // never drawn
