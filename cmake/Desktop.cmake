@@ -4,6 +4,8 @@
 # component: the demo server and the tests are never installed.
 include(GNUInstallDirs)
 install(TARGETS kestrune-desktop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT app)
+# The math worker is started by the app only, so it stays out of the command path.
+install(TARGETS kestrune-math RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kestrune-desktop COMPONENT app)
 install(FILES packaging/kestrune-desktop.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT app)
 install(FILES packaging/org.kestrune.desktop.metainfo.xml

@@ -5,6 +5,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 bash scripts/build.sh --target bench
+# The math worker beside the app in the build folder, for benchmarks that live elsewhere.
+export KESTRUNE_MATH_WORKER="$here/build/kestrune-math"
 if [ -z "${DISPLAY:-}" ]; then
   Xvfb :97 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!

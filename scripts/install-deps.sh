@@ -37,6 +37,10 @@ packages=(
   fonts-paratype fonts-lato fonts-material-design-icons-iconfont
   # the app's own font rules
   libfontconfig-dev
+  # the math worker draws MathJax's SVG whole (nested <svg>, <use>) with librsvg
+  librsvg2-dev
+  # the tutor's Markdown parser (linear in its input)
+  libmd4c-dev
   # headless display for tests and the media generators of the demo server
   xvfb xauth ffmpeg espeak-ng
   # end-to-end tests: keyboard input and the accessibility tree of the real app

@@ -9,10 +9,10 @@ function(kestrune_add_test)
   target_link_libraries(${T_NAME} PRIVATE kestrune kestruneplugin kestrune_testsupport Qt6::Test ${T_LIBRARIES})
   kestrune_precompile_test(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  add_dependencies(kestrune_tests ${T_NAME})
+  add_dependencies(kestrune_tests ${T_NAME} kestrune-math)
   set(_home "${CMAKE_BINARY_DIR}/test-home/${T_NAME}")
   set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}-runtime;DBUS_SESSION_BUS_ADDRESS=unix:path=${_home}-runtime/no-session-bus;QT_QUICK_CONTROLS_STYLE=Material"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}-runtime;DBUS_SESSION_BUS_ADDRESS=unix:path=${_home}-runtime/no-session-bus;QT_QUICK_CONTROLS_STYLE=Material;KESTRUNE_MATH_WORKER=$<TARGET_FILE:kestrune-math>"
     FIXTURES_REQUIRED kestrune_test_homes
     TIMEOUT 120)
   if(KESTRUNE_SANITIZE)

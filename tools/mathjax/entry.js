@@ -1,6 +1,7 @@
 // The tutor's math engine: TeX in, SVG out, for Qt's JS engine (no browser, no DOM).
 // Bundled by build.mjs into one script that defines the global `kestruneMath`.
 'use strict';
+require('./strings.js'); // before MathJax: it mends Qt's engine for it
 const { mathjax } = require('mathjax-full/js/mathjax.js');
 const { TeX } = require('mathjax-full/js/input/tex.js');
 const { SVG } = require('mathjax-full/js/output/svg.js');

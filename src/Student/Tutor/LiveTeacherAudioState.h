@@ -111,7 +111,8 @@ public:
     Q_INVOKABLE void listen();
     // The stop-speaking button.
     Q_INVOKABLE void stopSpeaking();
-    // The screen is out of view: listening ends (nothing is sent) and the voice stops.
+    // The screen is out of view: listening ends (nothing is sent), the voice stops and the
+    // formulas not drawn yet stay TeX.
     Q_INVOKABLE void leaveScreen();
     // Reads an answer aloud in its spoken form.
     void speak(const QString &text);

@@ -151,4 +151,5 @@ void LiveTeacherAudioState::leaveScreen()
         m_speech.reset();
     }
     setSpeaking(false);
+    m_messages.cancelFormulas();
 }

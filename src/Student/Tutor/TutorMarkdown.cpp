@@ -1,21 +1,16 @@
 #include "TutorMarkdown.h"
 
-#include <QFont>
+#include "TutorMarkdownHtml.h"
+
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
-#include <QTextList>
 
 #include <algorithm>
 
 namespace TutorMarkdown {
 namespace {
-
-const QColor tutorBlue(0x1A, 0x73, 0xE8);
-const QColor codeGrey(0xF5, 0xF5, 0xF5);
 
 // A token that the message does not contain, made of letters and digits only so that the
 // Markdown step passes it through untouched. Being random, it cannot be typed in advance.
@@ -54,167 +49,6 @@ int closingTicks(const QString &text, int from, int length)
         }
     }
     return -1;
-}
-
-QTextCharFormat codeFormat()
-{
-    QTextCharFormat format;
-    format.setFontFixedPitch(true);
-    format.setFontFamilies({ QStringLiteral("monospace") });
-    format.setBackground(codeGrey);
-    return format;
-}
-
-// Pictures named by the message are never fetched: each becomes its address as plain text.
-void dropForeignImages(QTextDocument &document)
-{
-    QList<QPair<int, QString>> images; // position, name
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.isValid() && fragment.charFormat().isImageFormat())
-                for (int i = 0; i < fragment.length(); ++i)
-                    images.append({ fragment.position() + i, fragment.charFormat().toImageFormat().name() });
-        }
-    for (auto it = images.crbegin(); it != images.crend(); ++it) {
-        QTextCursor cursor(&document);
-        cursor.setPosition(it->first);
-        cursor.setPosition(it->first + 1, QTextCursor::KeepAnchor);
-        QTextCharFormat plain;
-        cursor.insertText(QCoreApplication::translate("TutorMarkdown", "[image: %1]").arg(it->second), plain);
-    }
-}
-
-void style(QTextDocument &document)
-{
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QTextCursor cursor(block);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        const int level = block.blockFormat().headingLevel();
-        if (level >= 1 && level <= 3) {
-            QTextCharFormat heading;
-            heading.setForeground(tutorBlue);
-            heading.setFontWeight(QFont::Bold);
-            heading.setProperty(QTextFormat::FontPixelSize, 22 - 2 * level);
-            heading.setProperty(QTextFormat::FontSizeAdjustment, 0);
-            cursor.mergeCharFormat(heading);
-        }
-        // Paragraphs apart, list items together.
-        if (!block.textList() && block.next().isValid()) {
-            QTextBlockFormat spaced;
-            spaced.setBottomMargin(8);
-            cursor.mergeBlockFormat(spaced);
-        }
-        if (block.blockFormat().nonBreakableLines()
-            || block.blockFormat().hasProperty(QTextFormat::BlockCodeFence)) {
-            QTextBlockFormat code;
-            code.setBackground(codeGrey);
-            cursor.mergeBlockFormat(code);
-            continue;
-        }
-        // Inline code spans get the grey background.
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().fontFixedPitch())
-                continue;
-            QTextCursor span(&document);
-            span.setPosition(fragment.position());
-            span.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            QTextCharFormat grey;
-            grey.setBackground(codeGrey);
-            span.mergeCharFormat(grey);
-        }
-    }
-}
-
-QFont bubbleFont()
-{
-    QFont font(QStringLiteral("PT Sans"));
-    font.setPixelSize(16);
-    return font;
-}
-
-// One token of the document: where it stands, which formula it names, and whether it is
-// all its paragraph holds.
-struct Placeholder {
-    int position = 0;
-    int length = 0;
-    qsizetype index = 0;
-    bool alone = false;
-};
-
-// The tokens of the document in order, found in one pass over its paragraphs.
-QList<Placeholder> placeholders(const QTextDocument &document, const QString &token, qsizetype count)
-{
-    QList<Placeholder> found;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        for (qsizetype at = text.indexOf(token); at >= 0; at = text.indexOf(token, at + 1)) {
-            qsizetype end = at + token.size();
-            while (end < text.size() && text.at(end) >= u'0' && text.at(end) <= u'9')
-                ++end;
-            bool isNumber = false;
-            const qsizetype index
-                = QStringView(text).mid(at + token.size(), end - at - token.size()).toLongLong(&isNumber);
-            if (!isNumber || index >= count || end >= text.size() || text.at(end) != u'e')
-                continue;
-            const QStringView name = QStringView(text).mid(at, end + 1 - at);
-            found.append(
-                { block.position() + int(at), int(name.size()), index, QStringView(text).trimmed() == name });
-        }
-    }
-    return found;
-}
-
-// Puts each math span back in place of its token: its picture when `lookup` has it, else
-// its TeX as code (a selection then copies the TeX itself). Formulas past `maxPictures` in
-// one message stay TeX: the engine and its picture cache are not given thousands at once.
-void insertMath(QTextDocument &document, const QString &token, const QList<Math> &math,
-    const MathLookup &lookup, bool *waiting)
-{
-    const QList<Placeholder> found = placeholders(document, token, math.size());
-    const double pixelRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    // From the end, so that the positions still to come stay where they were found.
-    for (auto it = found.crbegin(); it != found.crend(); ++it) {
-        const Math &formulaMath = math.at(it->index);
-        QTextCursor cursor(&document);
-        cursor.setPosition(it->position);
-        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
-        QTextCharFormat format = cursor.charFormat();
-        const bool drawn = lookup && it->index < maxPictures;
-        const std::optional<MathRenderer::Formula> formula
-            = drawn ? lookup(formulaMath.tex, formulaMath.display) : std::nullopt;
-        if (drawn && !formula && waiting)
-            *waiting = true;
-        if (formula && formula->ok() && formula->fits(pixelRatio)) {
-            const Placement place = placement(*formula, format.font().resolve(document.defaultFont()));
-            QTextImageFormat picture;
-            picture.setName(imageName(formulaMath, place));
-            picture.setWidth(place.width);
-            picture.setHeight(place.height);
-            picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-            cursor.insertImage(picture);
-        } else {
-            format.merge(codeFormat());
-            cursor.insertText(formulaMath.tex, format);
-        }
-        if (formulaMath.display && it->alone) {
-            QTextBlockFormat centred;
-            centred.setAlignment(Qt::AlignHCenter);
-            cursor.mergeBlockFormat(centred);
-        }
-    }
-}
-
-// The note under an answer that was cut.
-void addShortenedNote(QTextDocument &document)
-{
-    QTextCursor cursor(&document);
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    QTextCharFormat note;
-    note.setFontItalic(true);
-    cursor.insertText(shortenedNote(), note);
 }
 
 } // namespace
@@ -303,31 +137,25 @@ QString extractMath(const QString &markdown, const QString &token, QList<Math> &
     return out;
 }
 
-QString toHtml(const QString &markdown, const MathLookup &lookup, bool *waiting)
+QString toHtml(const QString &markdown, const MathLookup &lookup, bool *waiting, double pixelRatio)
 {
     if (waiting)
         *waiting = false;
     const Shortened answer = shortened(markdown);
-    const QString token = freshToken(answer.text);
-    QList<Math> math;
-    const QString prepared = extractMath(answer.text, token, math);
-
-    QTextDocument document;
-    document.setDefaultFont(bubbleFont());
-    document.setMarkdown(prepared,
-        QTextDocument::MarkdownFeatures(
-            QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
-    // One edit: each change inside it leaves the layout alone, where a change on its own
-    // lays out its whole paragraph again, which grows with the square of the formulas.
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
-    dropForeignImages(document);
-    style(document);
-    insertMath(document, token, math, lookup, waiting);
+    HtmlMath math;
+    math.token = freshToken(answer.text);
+    QList<Math> spans;
+    const QString prepared = extractMath(answer.text, math.token, spans);
+    math.math = &spans;
+    math.lookup = lookup;
+    math.waiting = waiting;
+    math.pixelRatio = pixelRatio > 0 ? pixelRatio : qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    QString html
+        = QStringLiteral("<html><body style=\"font-family:'PT Sans'; font-size:16px; color:#202124;\">")
+        + markdownHtml(prepared, math);
     if (answer.cut)
-        addShortenedNote(document);
-    edit.endEditBlock();
-    return document.toHtml();
+        html += QStringLiteral("<p><i>%1</i></p>").arg(shortenedNote().toHtmlEscaped());
+    return html + QStringLiteral("</body></html>");
 }
 
 QString sourceOf(const QTextDocument &document, int start, int end)

@@ -11,9 +11,10 @@ class QFont;
 class QTextDocument;
 
 // Turns a chat message (Markdown with TeX math: $...$ inline, $$...$$ display) into the
-// rich text of a message bubble. Raw HTML in the message is shown as text, pictures named
-// by the message are not loaded (their address is shown instead), and math is kept apart
-// from the Markdown step so that its backslashes and underscores survive.
+// rich text of a message bubble, in time linear in its length (md4c) and on any thread.
+// Raw HTML in the message is shown as text, pictures named by the message are not loaded
+// (their address is shown instead), and math is kept apart from the Markdown step so that
+// its backslashes and underscores survive.
 namespace TutorMarkdown {
 
 // The longest answer shown or read aloud, in characters; the rest of a longer one is cut,
@@ -46,7 +47,10 @@ using MathLookup = std::function<std::optional<MathRenderer::Formula>(const QStr
 // valid TeX, is shown as its TeX in code style. `waiting` tells whether any formula was
 // not available yet (a later call may draw it). A message longer than maxAnswerLength is
 // cut, with shortenedNote under it.
-QString toHtml(const QString &markdown, const MathLookup &lookup = {}, bool *waiting = nullptr);
+// `pixelRatio` is the screen's (the app's own when not given): a formula picture too large
+// for it is shown as TeX.
+QString toHtml(
+    const QString &markdown, const MathLookup &lookup = {}, bool *waiting = nullptr, double pixelRatio = 0);
 
 // How a formula sits in a line of text set in `font`: its picture is `height` pixels tall
 // with the formula drawn `top` pixels from its top, so that the formula's baseline meets

@@ -9,7 +9,6 @@
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QQuickTextDocument>
-#include <QSvgRenderer>
 
 #include <cmath>
 
@@ -32,8 +31,8 @@ public:
             image->math.tex, image->math.display, QDeadlineTimer(std::chrono::seconds(3)));
         if (!formula.ok())
             return {};
-        QSvgRenderer svg(formula.svg);
-        if (!svg.isValid())
+        const QImage drawn = QImage::fromData(formula.png, "PNG");
+        if (drawn.isNull())
             return {};
         const qreal scale = std::max<qreal>(1, qGuiApp ? qGuiApp->devicePixelRatio() : 1);
         // The height comes from the picture's name: both sides are held to the pixel budget.
@@ -44,9 +43,10 @@ public:
         picture.fill(Qt::transparent);
         {
             QPainter painter(&picture);
-            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.scale(scale, scale);
-            svg.render(&painter, QRectF(0, image->top, formula.width, formula.height));
+            painter.drawImage(
+                QRectF(0, image->top, drawn.width() / formula.scale, drawn.height() / formula.scale), drawn);
         }
         if (size)
             *size = picture.size();

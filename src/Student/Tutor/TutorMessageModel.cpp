@@ -4,48 +4,115 @@
 #include "MathRenderer.h"
 #include "TutorMarkdown.h"
 
+#include <QGuiApplication>
 #include <QUrl>
 #include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 TutorMessageModel::TutorMessageModel(QObject *parent) : QAbstractListModel(parent)
 {
     MathRenderer *renderer = MathRenderer::instance();
-    renderer->hold();
+    renderer->start();
     connect(renderer, &MathRenderer::rendered, this, &TutorMessageModel::formulaRendered);
 }
 
 TutorMessageModel::~TutorMessageModel()
 {
-    MathRenderer::instance()->letGo();
+    cancelFormulas();
+}
+
+void TutorMessageModel::cancelFormulas()
+{
+    for (const Message &message : std::as_const(m_messages))
+        if (!message.pendingFormulas.isEmpty()) {
+            MathRenderer::instance()->cancel(quint64(message.serial));
+            message.pendingFormulas.clear();
+        }
 }
 
 void TutorMessageModel::formulaRendered(const QString &key)
 {
-    for (int row = 0; row < m_messages.size(); ++row) {
-        const Message &message = at(row);
+    QList<int> ready;
+    for (const Message &message : std::as_const(m_messages))
         // A message changes once, when all its formulas are drawn: each change lays the
         // whole message out again.
-        if (!message.pendingFormulas.remove(key) || !message.pendingFormulas.isEmpty())
-            continue;
-        const QString before = *message.html;
-        makeHtml(message);
-        if (message.pendingFormulas.isEmpty() && message.html != before)
-            emit dataChanged(index(row), index(row), { HtmlRole });
-    }
+        if (message.pendingFormulas.remove(key) && message.pendingFormulas.isEmpty())
+            ready << message.serial;
+    for (const int serial : ready)
+        makeHtml(serial);
 }
 
-void TutorMessageModel::makeHtml(const Message &message)
+TutorMessageModel::Made TutorMessageModel::made(const QString &text, quint64 answer, double pixelRatio)
 {
     // Formulas not drawn yet are asked for, and noted: the message is made again once the
     // last of them is drawn.
-    const auto lookup = [&message](const QString &tex, bool display) {
-        std::optional<MathRenderer::Formula> formula = MathRenderer::instance()->formula(tex, display);
+    Made result;
+    const auto lookup = [&result, answer](const QString &tex, bool display) {
+        std::optional<MathRenderer::Formula> formula
+            = MathRenderer::instance()->formula(tex, display, answer);
         if (!formula)
-            message.pendingFormulas.insert(MathRenderer::key(tex, display));
+            result.pendingFormulas.insert(MathRenderer::key(tex, display));
         return formula;
     };
-    message.pendingFormulas.clear();
-    message.html = TutorMarkdown::toHtml(message.text, lookup);
+    result.html = TutorMarkdown::toHtml(text, lookup, nullptr, pixelRatio);
+    return result;
+}
+
+qsizetype TutorMessageModel::positionOf(int serial) const
+{
+    for (qsizetype position = 0; position < m_messages.size(); ++position)
+        if (m_messages.at(position).serial == serial)
+            return position;
+    return -1;
+}
+
+void TutorMessageModel::makeHtml(int serial)
+{
+    const qsizetype position = positionOf(serial);
+    if (position < 0)
+        return;
+    Message &message = m_messages[position];
+    const double pixelRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    if (message.text.size() <= madeAtOnce) {
+        setMade(serial, made(message.text, quint64(serial), pixelRatio));
+        return;
+    }
+    if (message.making) {
+        message.makeAgain = true;
+        return;
+    }
+    message.making = true;
+    QtConcurrent::run(&TutorMessageModel::made, message.text, quint64(serial), pixelRatio)
+        .then(this, [this, serial](const Made &result) {
+            const qsizetype at = positionOf(serial);
+            if (at < 0)
+                return;
+            Message &message = m_messages[at];
+            message.making = false;
+            setMade(serial, result);
+            // Formulas drawn while it was made were told of before it waited for them.
+            const qsizetype waited = message.pendingFormulas.size();
+            message.pendingFormulas.removeIf([serial](const QString &key) {
+                return MathRenderer::instance()
+                    ->formula(key.mid(2), key.startsWith(u'd'), quint64(serial))
+                    .has_value();
+            });
+            const bool drawnMeanwhile = waited > 0 && message.pendingFormulas.isEmpty();
+            if (std::exchange(message.makeAgain, false) || drawnMeanwhile)
+                makeHtml(serial);
+        });
+}
+
+void TutorMessageModel::setMade(int serial, const Made &result)
+{
+    const qsizetype position = positionOf(serial);
+    Message &message = m_messages[position];
+    message.pendingFormulas = result.pendingFormulas;
+    if (message.html == result.html)
+        return;
+    message.html = result.html;
+    const QModelIndex changed = index(rowOf(position));
+    emit dataChanged(changed, changed, { HtmlRole });
 }
 
 int TutorMessageModel::rowCount(const QModelIndex &parent) const
@@ -68,9 +135,7 @@ QVariant TutorMessageModel::data(const QModelIndex &index, int role) const
     case HasTextRole:
         return !message.text.isEmpty();
     case HtmlRole:
-        if (!message.html)
-            makeHtml(message);
-        return *message.html;
+        return message.html;
     case HasImageRole:
         return message.imageUrl.has_value();
     case ImageSourceRole:
@@ -103,10 +168,15 @@ QHash<int, QByteArray> TutorMessageModel::roleNames() const
 int TutorMessageModel::append(
     const QString &sender, const QString &text, const std::optional<QString> &imageUrl)
 {
+    // A new question: the formulas of earlier answers not drawn yet stay TeX, and the
+    // engine turns to what comes next.
+    if (sender == QLatin1String("user"))
+        cancelFormulas();
     beginInsertRows({}, 0, 0);
-    m_messages.append({ ++m_lastSerial, 0, sender, text, imageUrl, std::nullopt, {} });
+    m_messages.append({ ++m_lastSerial, 0, sender, text, imageUrl, {}, {}, false, false });
     endInsertRows();
     emit countChanged();
+    makeHtml(m_lastSerial);
     return m_lastSerial;
 }
 

@@ -30,8 +30,8 @@ public:
         OutboxIdRole, // its id there; 0 when it does not wait
     };
 
-    // Holds the math engine while the chat lives, loading it in the background so that
-    // formulas are drawn by the time the first answer comes.
+    // Starts the math engine in the background, so that formulas are drawn by the time the
+    // first answer comes. Each message's formulas are drawn within its own budget.
     explicit TutorMessageModel(QObject *parent = nullptr);
     ~TutorMessageModel() override;
 
@@ -50,6 +50,9 @@ public:
     void removeWaiting(int outboxId);
     // The outbox ids of the waiting messages, oldest first.
     QList<int> waitingIds() const;
+    // The formulas of every message still waiting to be drawn are not drawn: they stay TeX.
+    // Called when the chat is left, and by itself on each new question.
+    void cancelFormulas();
     // The message records, oldest first: {"sender", "text"} and "imageUrl" where given.
     Q_INVOKABLE QVariantList records() const;
 
@@ -63,11 +66,24 @@ private:
         QString sender;
         QString text;
         std::optional<QString> imageUrl;
-        mutable std::optional<QString> html;
+        QString html; // empty until made
         // The formulas (renderer keys) that html shows as TeX until they are drawn.
         mutable QSet<QString> pendingFormulas;
+        bool making = false; // on a worker thread
+        bool makeAgain = false; // once that is done
     };
-    static void makeHtml(const Message &message);
+    struct Made {
+        QString html;
+        QSet<QString> pendingFormulas;
+    };
+    // Answers up to this length are made at once on the GUI thread (a few milliseconds);
+    // longer ones on a worker thread, their bubble empty until then.
+    static constexpr qsizetype madeAtOnce = 4000;
+    static Made made(const QString &text, quint64 answer, double pixelRatio);
+    // Makes the message's rich text, at once or in the background.
+    void makeHtml(int serial);
+    void setMade(int serial, const Made &result);
+    qsizetype positionOf(int serial) const;
     // A message whose last pending formula this is gets its html anew.
     void formulaRendered(const QString &key);
 

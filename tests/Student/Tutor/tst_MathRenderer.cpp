@@ -1,19 +1,19 @@
 #include "Student/Tutor/MathRenderer.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QSignalSpy>
-#include <QSvgRenderer>
 #include <QtTest>
 
-// The math engine as built: the bundle loads in Qt's JS engine and draws TeX as SVG that
-// Qt's SVG renderer accepts; mistakes come back as errors.
+#include <csignal>
+
+// The math engine as built: the worker loads the bundle in Qt's JS engine and draws TeX as
+// pictures; mistakes come back as errors.
 class TestMathRenderer : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(MathRenderer::instance()->waitUntilReady()); }
 
-    void rendersSvgThatQtDraws_data()
+    void drawsPictures_data()
     {
         QTest::addColumn<QString>("tex");
         QTest::addColumn<bool>("display");
@@ -23,25 +23,17 @@ private slots:
         QTest::newRow("chemistry") << "\\ce{H2O}" << false;
     }
 
-    void rendersSvgThatQtDraws()
+    void drawsPictures()
     {
         QFETCH(QString, tex);
         QFETCH(bool, display);
         const MathRenderer::Formula formula = MathRenderer::instance()->renderNow(tex, display);
         QVERIFY2(formula.ok(), qPrintable(formula.error));
-        QVERIFY(formula.svg.startsWith("<svg"));
-        QVERIFY(!formula.svg.contains("currentColor"));
         QVERIFY(formula.width > 8 && formula.height > 8);
         QVERIFY(formula.depth >= 0 && formula.depth < formula.height);
 
-        QSvgRenderer svg(formula.svg);
-        QVERIFY(svg.isValid());
-        QImage image(qCeil(formula.width), qCeil(formula.height), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            svg.render(&painter, QRectF(QPointF(), image.size()));
-        }
+        const QImage image = QImage::fromData(formula.png, "PNG");
+        QCOMPARE(image.size(), QSize(qCeil(formula.width - 1e-6), qCeil(formula.height - 1e-6)));
         int inked = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -67,7 +59,7 @@ private slots:
         QFETCH(QString, error);
         const MathRenderer::Formula formula = MathRenderer::instance()->renderNow(tex, false);
         QCOMPARE(formula.error, error);
-        QVERIFY(formula.svg.isEmpty());
+        QVERIFY(formula.png.isEmpty());
     }
 
     // formula() never waits: the first ask queues, rendered() follows, then it is kept.
@@ -84,30 +76,26 @@ private slots:
         QVERIFY(!renderer->formula(QStringLiteral("y_{queued}"), false)); // display is part of the key
     }
 
-    // The engine stays while any chat holds it and is unloaded once none has for the idle
-    // delay; the next hold loads it again and new formulas are drawn as before.
-    void engineIsUnloadedOnceNoChatHoldsIt()
+    // The worker exits once it has had no work for its idle time, its memory going with it;
+    // the next formula starts another, and formulas are drawn as before.
+    void workerExitsWhenIdle()
     {
         MathRenderer *renderer = MathRenderer::instance();
-        renderer->setIdleUnloadDelay(std::chrono::milliseconds(50));
-        renderer->hold();
-        renderer->hold();
-        QTRY_VERIFY(renderer->isReady());
-        renderer->letGo();
-        QTest::qWait(300);
-        QVERIFY(renderer->isReady());
-
-        renderer->letGo();
-        QTRY_VERIFY(!renderer->isReady());
-        renderer->letGo(); // one too many changes nothing
-
-        renderer->hold();
-        QTRY_VERIFY(renderer->isReady());
-        const MathRenderer::Formula formula
-            = renderer->renderNow(QStringLiteral("\\frac{reloaded}{2}"), false);
-        QVERIFY2(formula.ok(), qPrintable(formula.error));
-        renderer->letGo();
-        renderer->setIdleUnloadDelay(MathRenderer::defaultIdleUnload);
+        renderer->setWorkerIdle(std::chrono::milliseconds(300));
+        const qint64 first = renderer->workerProcessId();
+        QVERIFY(first > 0);
+        // Started with the default idle time: ended by hand, the next has the short one.
+        ::kill(pid_t(first), SIGTERM);
+        QTRY_VERIFY(renderer->workerProcessId() != first);
+        const MathRenderer::Formula before = renderer->renderNow(QStringLiteral("\\frac{idle}{1}"), false);
+        QVERIFY2(before.ok(), qPrintable(before.error));
+        const qint64 second = renderer->workerProcessId();
+        QVERIFY(second > 0);
+        QTRY_COMPARE(renderer->workerProcessId(), 0);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(second)));
+        renderer->setWorkerIdle(MathRenderer::defaultWorkerIdle);
+        const MathRenderer::Formula after = renderer->renderNow(QStringLiteral("\\frac{idle}{2}"), false);
+        QVERIFY2(after.ok(), qPrintable(after.error));
     }
 };
 

@@ -95,8 +95,11 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(messages->count(), shown ? 3 : 4, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(spoken.size(), 1, 20000);
-        const QString html = messages->data(messages->index(0), TutorMessageModel::HtmlRole).toString();
-        QVERIFY(!html.isEmpty());
+        // A long answer is made on a worker thread: its bubble is empty for a moment.
+        QString html;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(html = messages->data(messages->index(0), TutorMessageModel::HtmlRole).toString()).isEmpty(),
+            20000);
         const bool cut = messages->data(messages->index(0), TutorMessageModel::TextRole).toString().size()
             > TutorMarkdown::maxAnswerLength;
         QCOMPARE(html.contains(TutorMarkdown::shortenedNote()), cut);
