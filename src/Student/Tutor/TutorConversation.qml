@@ -37,6 +37,11 @@ ListView {
         }
     }
 
+    TutorDeleteDialog {
+        id: deleteDialog
+        onConfirmed: id => list.tutor.deleteWaiting(id)
+    }
+
     // On the list itself, not on its scrolling content.
     FocusMark {
         parent: list
@@ -89,7 +94,7 @@ ListView {
             imageSource: row.imageSource
             waiting: row.waiting
             sending: row.waiting && row.outboxId === list.tutor.outboxSendingId
-            onDeleteRequested: list.tutor.deleteWaiting(row.outboxId)
+            onDeleteRequested: deleteDialog.ask(row.outboxId)
             maxWidth: list.bubbleWidth
             width: implicitWidth
             height: implicitHeight

@@ -7,6 +7,19 @@
 #include <QUrl>
 #include <QVariantMap>
 
+namespace {
+
+// The student types lines, not Markdown paragraphs: each line break of a question stays
+// one in the bubble (a Markdown hard break: two spaces before it). Blank lines still part
+// paragraphs; the tutor's answers keep Markdown's own rule.
+QString keptLineBreaks(const QString &text)
+{
+    QString kept = text;
+    return kept.replace(QLatin1Char('\n'), QLatin1String("  \n"));
+}
+
+} // namespace
+
 TutorMessageModel::TutorMessageModel(QObject *parent) : QAbstractListModel(parent)
 {
     MathRenderer *renderer = MathRenderer::instance();
@@ -45,7 +58,8 @@ void TutorMessageModel::makeHtml(const Message &message)
         return formula;
     };
     message.pendingFormulas.clear();
-    message.html = TutorMarkdown::toHtml(message.text, lookup);
+    const bool isUser = message.sender == QLatin1String("user");
+    message.html = TutorMarkdown::toHtml(isUser ? keptLineBreaks(message.text) : message.text, lookup);
 }
 
 int TutorMessageModel::rowCount(const QModelIndex &parent) const
