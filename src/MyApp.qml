@@ -67,6 +67,7 @@ ApplicationWindow {
 
     Component.onCompleted: {
         Navigator.takeBackKeysOf(window)
+        KeyboardScroll.follow(window)
         Navigator.replaceAll("SignIn")
     }
 }

@@ -8,12 +8,35 @@ import Kestrune
 Page {
     id: page
     objectName: "ExamLog"
-    // The child's student id, as the dashboard's card holds it.
+    // The child's student id, as the dashboard's card holds it, and the child's name.
     property string studentId
+    property string childName
 
-    header: AppBar {
-        title: qsTr("Exam History")
-        back: true
+    header: Column {
+        AppBar {
+            width: parent.width
+            title: qsTr("Exam History")
+            back: true
+        }
+
+        // Whose exams these are: a parent with several children sees it at once.
+        Label {
+            objectName: "childName"
+            width: parent.width
+            visible: page.childName !== ""
+            text: page.childName
+            textFormat: Text.PlainText
+            font.pixelSize: 18
+            font.bold: true
+            padding: 12
+            leftPadding: 16
+            elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+            background: Rectangle {
+                color: "#EDE7F6"
+            }
+        }
     }
 
     ExamLogState {
@@ -68,6 +91,13 @@ Page {
             implicitHeight: Math.max(picture.height, lines.implicitHeight) + 24
             Accessible.role: Accessible.ListItem
             Accessible.name: modelData.title + ". " + modelData.subtitle
+
+            // The row the arrows reached.
+            FocusMark {
+                anchors.margins: 2
+                radius: 4
+                shown: row.ListView.isCurrentItem && list.activeFocus
+            }
 
             Image {
                 id: picture

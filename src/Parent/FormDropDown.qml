@@ -9,6 +9,10 @@ ComboBox {
     property string iconName
 
     implicitHeight: 40
+    // Material keeps 6 px above and below the box: without them it is as tall as the
+    // text fields beside it.
+    topInset: 0
+    bottomInset: 0
     leftPadding: 44
     // The hint and the choice shown, as a screen reader should say them.
     Accessible.name: hint + ": " + displayText

@@ -106,7 +106,7 @@ Page {
             card: modelData
             onActiveFocusChanged: if (activeFocus)
                 list.positionViewAtIndex(index, ListView.Contain)
-            onOpened: dashboard.examLog(modelData.studentId)
+            onOpened: dashboard.examLog(modelData.studentId, modelData.childName)
         }
     }
 }

@@ -67,9 +67,10 @@ QCoro::Task<ApiResult<std::optional<QList<Subscription>>>> ParentDashboardState:
     co_return result;
 }
 
-void ParentDashboardState::examLog(const QString &studentId)
+void ParentDashboardState::examLog(const QString &studentId, const QString &childName)
 {
-    Navigator::instance()->push(QStringLiteral("ExamLog"), { { QStringLiteral("studentId"), studentId } });
+    Navigator::instance()->push(QStringLiteral("ExamLog"),
+        { { QStringLiteral("studentId"), studentId }, { QStringLiteral("childName"), childName } });
 }
 
 void ParentDashboardState::buySubscription()

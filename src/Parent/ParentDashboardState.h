@@ -37,8 +37,8 @@ public:
 
     // Runs getSubscriptionsList into `subscriptions`.
     Q_INVOKABLE void load();
-    // Opens the exam log of the child with this id (its text form).
-    Q_INVOKABLE void examLog(const QString &studentId);
+    // Opens the exam log of the child with this id (its text form); the log names the child.
+    Q_INVOKABLE void examLog(const QString &studentId, const QString &childName = {});
     // Opens the enrolment form.
     Q_INVOKABLE void buySubscription();
     // Signs out, started from QML.

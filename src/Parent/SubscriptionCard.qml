@@ -64,9 +64,28 @@ Item {
     }
 
     MouseArea {
+        id: pointer
         anchors.fill: parent
+        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.opened()
+    }
+
+    // Under the pointer the card lifts a little: its shadow deepens.
+    states: State {
+        when: pointer.containsMouse
+        PropertyChanges {
+            target: shadow
+            color: Qt.rgba(0, 0, 0, 0.3)
+            anchors.bottomMargin: -5
+        }
+    }
+
+    // Dark, outside the card: the white line alone is faint on the light blue.
+    FocusMark {
+        border.color: "#1A237E"
+        radius: 8
+        shown: root.activeFocus
     }
 
     ColumnLayout {

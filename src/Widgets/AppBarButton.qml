@@ -21,4 +21,11 @@ ToolButton {
         color: button.iconColor
         size: button.iconSize
     }
+
+    // In the icon's colour: white on the app bar, dark in a white sheet.
+    FocusMark {
+        anchors.margins: 2
+        radius: width / 2
+        border.color: button.iconColor
+    }
 }

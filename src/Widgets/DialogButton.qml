@@ -28,8 +28,11 @@ Button {
         implicitWidth: 88
         implicitHeight: 40
         radius: button.radius
-        color: button.down ? Qt.darker(button.fill.a > 0 ? button.fill : "#F5F5F5", 1.15)
-                           : button.hovered && button.fill.a === 0 ? "#F5F5F5" : button.fill
+        // A button without a fill is marked in a tint of its own text colour, which reads
+        // on any sheet (white text on the blue sheet stays readable under the pointer).
+        readonly property color tint: Qt.rgba(button.textColor.r, button.textColor.g, button.textColor.b, button.down ? 0.2 : 0.12)
+        color: button.fill.a === 0 ? (button.down || button.hovered ? tint : "transparent")
+                                   : button.down ? Qt.darker(button.fill, 1.15) : button.hovered ? Qt.tint(button.fill, "#1FFFFFFF") : button.fill
         border.width: button.visualFocus ? 2 : 0
         border.color: "#448AFF"
     }

@@ -6,9 +6,11 @@ import QtQuick.Controls
 // strip: the horizontal one lay along the window's bottom edge over the pages' last
 // buttons. So the horizontal bar is not there at all (the content takes the width), and
 // the vertical one is shown whenever the content is taller than the page, so that the
-// page says it scrolls, and is not there otherwise.
+// page says it scrolls, and is not there otherwise. The scrolling keys that the focused
+// control leaves move the page.
 ScrollView {
     id: scroller
+    Keys.onPressed: event => event.accepted = KeyboardScroll.byKey(scroller.contentItem, event.key, event.modifiers)
     contentWidth: availableWidth
     // The content keeps clear of the shown bar.
     rightPadding: ScrollBar.vertical.visible ? ScrollBar.vertical.width : 0

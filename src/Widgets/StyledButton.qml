@@ -26,7 +26,8 @@ Button {
     background: Rectangle {
         implicitHeight: 44
         radius: Math.min(button.buttonStyle.radius, height / 2)
-        color: button.down ? Qt.darker(button.buttonStyle.background, 1.2) : button.buttonStyle.background
+        // Lighter under the pointer (a tint of white, so that black lightens too).
+        color: button.down ? Qt.darker(button.buttonStyle.background, 1.2) : button.hovered ? Qt.tint(button.buttonStyle.background, "#26FFFFFF") : button.buttonStyle.background
         border.color: button.visualFocus ? StyleConfig.blueAccent : button.buttonStyle.outline
         border.width: button.visualFocus ? 2 : button.buttonStyle.outlineWidth
     }

@@ -26,6 +26,9 @@ Page {
         Navigator.replace("SignIn")
     }
 
+    // At once, not when the page's entry ends: what is typed meanwhile goes into the field.
+    Component.onCompleted: field.forceActiveFocus()
+
     Shortcut {
         sequences: ["Esc", "Alt+Left"]
         enabled: form.StackView.status === StackView.Active
@@ -113,7 +116,13 @@ Page {
                 implicitWidth: label.implicitWidth + 64
                 implicitHeight: 44
                 radius: 10
-                color: "black"
+                // Lighter under the pointer while it is over the label, the part that acts.
+                color: labelHover.hovered ? "#424242" : "black"
+
+                FocusMark {
+                    control: label
+                    radius: 12
+                }
 
                 Label {
                     id: label
@@ -132,6 +141,10 @@ Page {
 
                     TapHandler {
                         onTapped: form.activated()
+                    }
+                    HoverHandler {
+                        id: labelHover
+                        cursorShape: Qt.PointingHandCursor
                     }
                 }
             }

@@ -143,11 +143,13 @@ private slots:
         QCOMPARE(textsOf(cards.at(1).value<Subscription>()), textsOf(sparse));
 
         QSignalSpy pushed(Navigator::instance(), &Navigator::pushRequested);
-        dashboard.examLog(full.studentId);
+        dashboard.examLog(full.studentId, full.childName);
         QTRY_COMPARE(pushed.size(), 1);
         QCOMPARE(Navigator::screenName(pushed.first().at(0).toUrl()), QStringLiteral("ExamLog"));
         QCOMPARE(
             pushed.first().at(1).toMap().value(QStringLiteral("studentId")).toString(), QStringLiteral("17"));
+        // The log names the child it shows.
+        QCOMPARE(pushed.first().at(1).toMap().value(QStringLiteral("childName")).toString(), full.childName);
     }
 
     void signOutReplacesTheWholeStack()

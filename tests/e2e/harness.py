@@ -360,6 +360,63 @@ class App:
     def wait_until_shows(self, *texts, timeout=30.0):
         wait_for(f"the window to show {texts} (it shows {self.names()[:40]})", lambda: self.shows(*texts), timeout)
 
+    def focused(self):
+        """The name of the on-screen control that has the keyboard focus ("" when none)."""
+        import pyatspi
+
+        def walk(node, depth=0):
+            if node is None or depth > 60:
+                return None
+            try:
+                state = node.getState()
+                if depth > 1 and not state.contains(pyatspi.STATE_SHOWING):
+                    return None
+                # The screens and panels around the control are marked focused too: the
+                # control is the deepest one.
+                for index in range(node.childCount):
+                    found = walk(node.getChildAtIndex(index), depth + 1)
+                    if found:
+                        return found
+                if depth > 1 and state.contains(pyatspi.STATE_FOCUSED):
+                    return node
+            except Exception:  # the tree changes under us while screens come and go
+                return None
+            return None
+
+        node = walk(self.accessible)
+        try:
+            return node.name if node is not None else ""
+        except Exception:
+            return ""
+
+    def wait_for_focus(self, name, timeout=10.0):
+        wait_for(f"the focus on {name!r} (it is on {self.focused()!r})", lambda: self.focused() == name, timeout,
+                 interval=0.1)
+
+    def tab_to(self, name, key="Tab", presses=40):
+        """Presses Tab (or `key`) until the control named `name` (or one whose name
+        `name` accepts, when it is a function) has the focus, as a keyboard user goes
+        through a screen; returns the focused control's name."""
+        wanted = name if callable(name) else (lambda focused: focused == name)
+        for _ in range(presses):
+            focused = self.focused()
+            if wanted(focused):
+                return focused
+            self.key(key)
+            time.sleep(0.15)
+        return wait_for(f"the focus on {name!r} (it is on {self.focused()!r})",
+                        lambda: wanted(self.focused()) and self.focused(), timeout=1.0)
+
+    def is_inside_window(self, name):
+        """True when the on-screen control named `name` is drawn whole inside the window."""
+        node = self._showing(name)
+        window = self.window_box()
+        if node is None or window is None:
+            return False
+        box = self._extents(node)
+        return window.x <= box.x and window.y <= box.y and box.x + box.width <= window.x + window.width \
+            and box.y + box.height <= window.y + window.height
+
     @staticmethod
     def type(text):
         subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)

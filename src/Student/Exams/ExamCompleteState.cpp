@@ -3,7 +3,6 @@
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "Student/Exams/ExamMistakes.h"
-#include "Student/Home/MainNavState.h"
 #include "Student/Tutor/TutorDraft.h"
 
 #include <algorithm>
@@ -146,11 +145,8 @@ void ExamCompleteState::askTutor(int index)
 {
     if (m_left || index < 0 || index >= m_mistakes.size())
         return;
-    m_left = true;
     TutorDraft::put(tutorQuestion(index));
-    const QString tutor = QStringLiteral("LiveTeacherAudio");
-    Navigator::instance()->replaceAll(
-        QStringLiteral("MainNav"), { { QStringLiteral("tab"), MainNavState::indexOf(tutor) } });
+    Navigator::instance()->push(QStringLiteral("LiveTeacherAudio"));
 }
 
 void ExamCompleteState::continueStudy()

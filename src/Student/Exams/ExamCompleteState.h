@@ -62,8 +62,8 @@ public:
     void setMistakes(const QVariantList &mistakes);
     // The question the tutor gets about the wrong answer at `index`.
     Q_INVOKABLE QString tutorQuestion(int index) const;
-    // "Ask Lumeno why": the student shell opens on the tutor's tab with that question in
-    // its box, not sent. Like the continue button it leaves this screen, once.
+    // "Ask Lumeno why": the tutor opens over this screen with that question in its box,
+    // not sent; its back control returns here, so that each wrong answer can be asked about.
     Q_INVOKABLE void askTutor(int index);
 
     // "CONTINUE YOUR STUDY": closes this screen, the exam and its set-up, back to the

@@ -9,6 +9,10 @@ ColumnLayout {
     required property TestState testState
     spacing: 14
 
+    function focusSubmit() {
+        submit.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     AnimatedImage {
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredHeight: 180
@@ -36,6 +40,7 @@ ColumnLayout {
     }
 
     StyledButton {
+        id: submit
         objectName: "submitForResults"
         Layout.fillWidth: true
         Layout.preferredHeight: 56

@@ -257,6 +257,10 @@ Page {
                     x: 16
                     width: ListView.view.width - 32
                     objectName: "examCard" + index
+                    // Each card is a Tab stop; the one reached is the list's current row.
+                    focusPolicy: Qt.StrongFocus
+                    onActiveFocusChanged: if (activeFocus)
+                        examList.currentIndex = index
                     row: modelData
                     primary: page.primary
                     statusColor: page.statusColor(modelData)

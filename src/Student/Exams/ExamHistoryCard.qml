@@ -21,8 +21,9 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 12
-        color: card.down ? "#FAFAFA" : "white"
-        border.width: card.visualFocus ? 2 : 0
+        color: card.down ? "#FAFAFA" : card.hovered ? "#F5F5F5" : "white"
+        // Shown also when the arrows made it the chosen row.
+        border.width: card.activeFocus ? 2 : 0
         border.color: card.primary
     }
 

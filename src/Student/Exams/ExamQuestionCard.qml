@@ -11,6 +11,16 @@ ColumnLayout {
     required property TestState testState
     spacing: 14
 
+    // After an answer the keys go on with the next question: its first choice takes the
+    // focus, with the mark, so that the student sees where the keyboard is.
+    function focusFirstChoice(): bool {
+        const first = choices.itemAt(0)
+        if (!visible || !first)
+            return false
+        first.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     Label {
         objectName: "questionBadge"
         text: qsTr("Question ") + (questionCard.testState.questionIndex + 1)
@@ -40,6 +50,7 @@ ColumnLayout {
     }
 
     Repeater {
+        id: choices
         objectName: "choices"
         model: questionCard.testState.choices
 

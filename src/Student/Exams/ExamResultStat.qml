@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Kestrune
 
 // One count of the exam result: a tinted round icon, the value and its label, in an equal
-// share of the row's width so that the three labels stand apart.
+// share of the row's width so that the three labels stand apart. Held at the row's top: a
+// label that wraps onto a second line must not lower its figure below the others.
 ColumnLayout {
     id: stat
     property string label
@@ -12,6 +13,7 @@ ColumnLayout {
     property string iconName
     property color color
 
+    Layout.alignment: Qt.AlignTop
     Layout.fillWidth: true
     Layout.preferredWidth: 1
     spacing: 6

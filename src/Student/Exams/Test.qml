@@ -21,8 +21,9 @@ Page {
     TestState {
         id: examState
         exam: page.exam
-        tutorial: page.tutorial
-        // The card under the keyboard focus goes with its question: keep the keys on the page.
+        tutorial: page.tutorial || {}
+        // The card under the keyboard focus goes with its question: the next one's first
+        // choice takes the keys, or the page once all are answered.
         onProgressChanged: refocus.restart()
     }
 
@@ -104,7 +105,7 @@ Page {
             }
         }
     }
-    Component.onCompleted: page.forceActiveFocus()
+    Component.onCompleted: refocus.restart()
 
     // Alt+Left, the other way back by the keys, asks too.
     Shortcut {
@@ -121,7 +122,9 @@ Page {
     }
 
     function keepKeys() {
-        if (!page.activeFocus)
+        if (examState.completed)
+            completionCard.focusSubmit()
+        else if (!questionCard.focusFirstChoice())
             page.forceActiveFocus()
     }
 
@@ -197,12 +200,14 @@ Page {
                         spacing: 0
 
                         ExamQuestionCard {
+                            id: questionCard
                             Layout.fillWidth: true
                             visible: !examState.completed
                             testState: examState
                         }
 
                         ExamCompletionCard {
+                            id: completionCard
                             Layout.fillWidth: true
                             visible: examState.completed
                             testState: examState

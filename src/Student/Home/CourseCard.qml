@@ -43,6 +43,14 @@ AbstractButton {
         }
     }
 
+    // Under the pointer a light veil over the gradient.
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: "white"
+        opacity: card.down ? 0.16 : card.hovered ? 0.1 : 0
+    }
+
     RowLayout {
         id: row
         anchors.fill: parent

@@ -46,6 +46,8 @@ Page {
                     Accessible.name: modelData
                     Accessible.role: Accessible.PageTab
                     onClicked: nav.currentIndex = index
+                    Keys.onReturnPressed: nav.currentIndex = index
+                    Keys.onEnterPressed: nav.currentIndex = index
 
                     contentItem: Column {
                         spacing: 4

@@ -3,8 +3,10 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kestrune
 
-// One card of the profile: a heading, then each field's label over its value.
+// One card of the profile: a heading, then each field's label over its value. Each card
+// is a Tab stop, so that the page can be gone through from the keyboard.
 Pane {
     id: card
     property string heading
@@ -12,6 +14,11 @@ Pane {
 
     Material.elevation: 2
     padding: 16
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.Grouping
+    Accessible.name: heading
+
+    FocusMark {}
 
     ColumnLayout {
         anchors.fill: parent

@@ -21,6 +21,9 @@ BottomSheet {
     // The titled sheets write everything in Lato.
     font.family: titled ? "Lato" : StyleConfig.fontFamily
 
+    // The confirming button takes the keys with its focus mark shown.
+    onOpened: (titled ? titledConfirm : plainConfirm).forceActiveFocus(Qt.TabFocusReason)
+
     function confirm() {
         sheet.close()
         sheet.confirmed()
@@ -57,6 +60,7 @@ BottomSheet {
         }
 
         AppBarButton {
+            id: plainConfirm
             objectName: "confirmSignOut"
             Layout.alignment: Qt.AlignHCenter
             iconName: sheet.chrome.signOutIcon
@@ -121,6 +125,7 @@ BottomSheet {
             }
 
             DialogButton {
+                id: titledConfirm
                 objectName: "confirmTitledSignOut"
                 text: qsTr("Log Out")
                 font.pixelSize: 16

@@ -55,6 +55,8 @@ Page {
 
     header: TutorHeader {
         tutor: liveTutor
+        // On the stack itself, not a tab of the student shell.
+        back: page.StackView.view !== null
     }
 
     ColumnLayout {

@@ -4,7 +4,8 @@ import QtQuick.Controls
 import Kestrune
 
 // The conversation, newest message at the bottom. A new message scrolls into view with a
-// short animation, once its bubble has its size.
+// short animation, once its bubble has its size. The list is a Tab stop: the arrows and
+// Page Up/Down scroll it, Home goes back to the first message and End to the newest.
 ListView {
     id: list
     objectName: "conversation"
@@ -26,6 +27,26 @@ ListView {
     bottomMargin: 12
     reuseItems: true
     ScrollBar.vertical: ListScrollBar {}
+    activeFocusOnTab: true
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Conversation")
+    Keys.onPressed: event => {
+        if (KeyboardScroll.byKey(list, event.key, event.modifiers)) {
+            scrollAnimation.stop();
+            event.accepted = true;
+        }
+    }
+
+    TutorDeleteDialog {
+        id: deleteDialog
+        onConfirmed: id => list.tutor.deleteWaiting(id)
+    }
+
+    // On the list itself, not on its scrolling content.
+    FocusMark {
+        parent: list
+        anchors.margins: 2
+    }
 
     Timer {
         id: scrollTimer
@@ -73,7 +94,7 @@ ListView {
             imageSource: row.imageSource
             waiting: row.waiting
             sending: row.waiting && row.outboxId === list.tutor.outboxSendingId
-            onDeleteRequested: list.tutor.deleteWaiting(row.outboxId)
+            onDeleteRequested: deleteDialog.ask(row.outboxId)
             maxWidth: list.bubbleWidth
             width: implicitWidth
             height: implicitHeight

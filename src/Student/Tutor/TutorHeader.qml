@@ -5,10 +5,12 @@ import QtQuick.Layouts
 import Kestrune
 
 // The tutor's app bar: Lumeno, the stop-speaking button while an answer is read, and the
-// microphone, which pulses while listening.
+// microphone, which pulses while listening. Opened over another screen (an exam's result),
+// it starts with a back arrow to it.
 ToolBar {
     id: bar
     required property LiveTeacherAudioState tutor
+    property bool back: false
 
     implicitHeight: 72
     Material.background: StyleConfig.appBar.background
@@ -19,6 +21,13 @@ ToolBar {
         anchors.leftMargin: 8
         spacing: 8
 
+        AppBarButton {
+            objectName: "backButton"
+            visible: bar.back
+            iconName: "arrow_back"
+            tip: qsTr("Back")
+            onClicked: Navigator.pop()
+        }
         Image {
             source: "qrc:/assets/Images/teacher.png"
             Layout.preferredWidth: 60

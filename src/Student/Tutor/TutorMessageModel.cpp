@@ -9,6 +9,19 @@
 #include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace {
+
+// The student types lines, not Markdown paragraphs: each line break of a question stays
+// one in the bubble (a Markdown hard break: two spaces before it). Blank lines still part
+// paragraphs; the tutor's answers keep Markdown's own rule.
+QString keptLineBreaks(const QString &text)
+{
+    QString kept = text;
+    return kept.replace(QLatin1Char('\n'), QLatin1String("  \n"));
+}
+
+} // namespace
+
 TutorMessageModel::TutorMessageModel(QObject *parent) : QAbstractListModel(parent)
 {
     MathRenderer *renderer = MathRenderer::instance();
@@ -73,8 +86,10 @@ void TutorMessageModel::makeHtml(int serial)
         return;
     Message &message = m_messages[position];
     const double pixelRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    if (message.text.size() <= madeAtOnce) {
-        setMade(serial, made(message.text, quint64(serial), pixelRatio));
+    const bool isUser = message.sender == QLatin1String("user");
+    const QString text = isUser ? keptLineBreaks(message.text) : message.text;
+    if (text.size() <= madeAtOnce) {
+        setMade(serial, made(text, quint64(serial), pixelRatio));
         return;
     }
     if (message.making) {
@@ -82,7 +97,7 @@ void TutorMessageModel::makeHtml(int serial)
         return;
     }
     message.making = true;
-    QtConcurrent::run(&TutorMessageModel::made, message.text, quint64(serial), pixelRatio)
+    QtConcurrent::run(&TutorMessageModel::made, text, quint64(serial), pixelRatio)
         .then(this, [this, serial](const Made &result) {
             const qsizetype at = positionOf(serial);
             if (at < 0)

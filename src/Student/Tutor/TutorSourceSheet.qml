@@ -1,14 +1,19 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtMultimedia
 import Kestrune
 
-// Where the photo of a question comes from: the photo library, the camera, or nothing
-// ("Cancel", Esc or a click outside).
+// Where the photo of a question comes from: the photo library, the camera (offered only
+// while one is plugged in), or nothing ("Cancel", Esc or a click outside).
 BottomSheet {
     id: sheet
     objectName: "imageSourceSheet"
     required property LiveTeacherAudioState tutor
+
+    MediaDevices {
+        id: devices
+    }
 
     Column {
         width: parent.width
@@ -39,6 +44,8 @@ BottomSheet {
                 required property int index
                 required property var modelData
                 width: parent ? parent.width : 0
+                // Without a camera its row is not there (the column leaves no gap).
+                visible: modelData.source !== 1 || devices.videoInputs.length > 0
                 text: modelData.label
                 Accessible.name: modelData.label
                 focus: index === 0
@@ -48,6 +55,14 @@ BottomSheet {
                     sheet.close();
                     if (choice.modelData.source >= 0)
                         sheet.tutor.getImage(choice.modelData.source);
+                }
+                background: Rectangle {
+                    color: choice.down ? "#EEEEEE" : choice.activeFocus || choice.hovered ? "#F5F5F5" : "white"
+
+                    FocusMark {
+                        anchors.margins: 2
+                        shown: choice.activeFocus
+                    }
                 }
                 contentItem: Row {
                     spacing: 16

@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import Kestrune
 
-// One PDF from the local disk: a loading view, a failure view with the reason, or the
-// pages in a viewer that scrolls and zooms.
+// One PDF from the local disk: a loading view, a failure view, the password of a locked
+// document, or the pages in a viewer that scrolls and zooms.
 Page {
     id: page
     property string path
@@ -73,6 +73,53 @@ Page {
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 12
+        }
+    }
+
+    // A locked document: its password, then "Open" (or Enter).
+    Column {
+        objectName: "pdfPassword"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 360)
+        visible: screen.view === PDFScreenState.Password
+        spacing: 12
+        onVisibleChanged: if (visible) {
+            passwordField.clear()
+            passwordField.forceActiveFocus()
+        }
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "lock"
+            color: "white"
+            size: 48
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: screen.passwordRefused ? qsTr("That password did not open the document. Try again.") : qsTr("This document is protected by a password.")
+            color: "white"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        StyledTextField {
+            id: passwordField
+            objectName: "pdfPasswordField"
+            width: parent.width
+            hint: qsTr("Password")
+            iconName: "password"
+            echoMode: TextInput.Password
+            passwordCharacter: "•"
+            onAccepted: screen.openWithPassword(text)
+        }
+        DialogButton {
+            objectName: "pdfOpen"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Open")
+            fill: StyleConfig.blueAccent
+            textColor: "white"
+            onClicked: screen.openWithPassword(passwordField.text)
         }
     }
 

@@ -57,6 +57,12 @@ void PDFScreenState::setPath(const QString &path)
         emit viewChanged();
         return;
     }
+    m_passwordTried = false;
+    load();
+}
+
+void PDFScreenState::load()
+{
     m_view = Loading;
     emit viewChanged();
     // Loaded once the screen is drawn, so its loading view shows first.
@@ -64,6 +70,15 @@ void PDFScreenState::setPath(const QString &path)
         m_document->load(m_path);
         update();
     });
+}
+
+void PDFScreenState::openWithPassword(const QString &password)
+{
+    if (m_view != Password)
+        return;
+    m_passwordTried = true;
+    m_document->setPassword(password);
+    load();
 }
 
 QUrl PDFScreenState::fileUrl() const
@@ -145,21 +160,31 @@ void PDFScreenState::update()
     if (m_path.isEmpty())
         return;
     View view = Loading;
+    QString reason;
     switch (m_document->status()) {
     case QPdfDocument::Status::Ready:
-        view = Ready;
+        // A damaged file may open without a single page.
+        view = m_document->pageCount() > 0 ? Ready : Failed;
+        reason = QStringLiteral("no pages");
         break;
     case QPdfDocument::Status::Error:
-        view = Failed;
-        m_failure = describe(m_document->error());
-        Console::line(QStringLiteral("PDF failed to load: ") + m_failure);
+        view = m_document->error() == QPdfDocument::Error::IncorrectPassword ? Password : Failed;
+        reason = describe(m_document->error());
+        if (reason.isEmpty())
+            reason = QStringLiteral("no reason given");
         break;
     default:
         view = Loading;
         break;
     }
-    if (view != m_view) {
-        m_view = view;
-        emit viewChanged();
+    if (view == m_view)
+        return;
+    if (view == Failed) {
+        m_failure = tr("This document could not be opened.");
+        Console::line(QStringLiteral("PDF failed to load: ") + reason);
+    } else if (view == Password) {
+        Console::line(QStringLiteral("PDF needs a password: ") + reason);
     }
+    m_view = view;
+    emit viewChanged();
 }

@@ -8,8 +8,10 @@
 
 #include <memory>
 
-// The document viewer's state: which of its views shows (no file, loading, failed,
-// the pages) and the failure's text, from a QPdfDocument opened on the path.
+// The document viewer's state: which of its views shows (no file, loading, failed, the
+// password asked for, the pages), from a QPdfDocument opened on the path. A failure is
+// told plainly ("This document could not be opened."); its technical reason goes to the
+// console. A document locked by a password asks for it and opens with it.
 class PDFScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -19,8 +21,10 @@ class PDFScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString failure READ failure NOTIFY viewChanged)
     Q_PROPERTY(QUrl fileUrl READ fileUrl NOTIFY pathChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY viewChanged)
+    // The password given did not open the document (the password view says so).
+    Q_PROPERTY(bool passwordRefused READ passwordRefused NOTIFY viewChanged)
 public:
-    enum View { NoFile, Loading, Failed, Ready };
+    enum View { NoFile, Loading, Failed, Ready, Password };
     Q_ENUM(View)
 
     explicit PDFScreenState(QObject *parent = nullptr);
@@ -35,6 +39,9 @@ public:
     void setPath(const QString &path);
     View view() const { return m_view; }
     QString failure() const { return m_failure; }
+    bool passwordRefused() const { return m_passwordTried && m_view == Password; }
+    // Opens the locked document again with `password`.
+    Q_INVOKABLE void openWithPassword(const QString &password);
     QUrl fileUrl() const;
     int pageCount() const { return m_view == Ready ? m_document->pageCount() : 0; }
     // A page's size in points (1/72 inch); empty for a page that does not exist.
@@ -65,8 +72,10 @@ signals:
 
 private:
     void update();
+    void load();
 
     QString m_path;
+    bool m_passwordTried = false;
     View m_view = NoFile;
     QString m_failure;
     // Shared with pictures being drawn, which may outlive the screen.

@@ -146,14 +146,6 @@ void SubjectState::setShown(bool shown)
     emit shownChanged();
 }
 
-QString SubjectState::sheetTitle() const
-{
-    if (!m_currentTutorial)
-        return {};
-    const QVariant title = m_currentTutorial->value(QStringLiteral("title"));
-    return title.typeId() == QMetaType::QString ? title.toString() : QString();
-}
-
 void SubjectState::loadTutorials()
 {
     if (m_records || m_fetch->pending())
@@ -375,6 +367,8 @@ void SubjectState::videoOption(int index)
         return;
     const QString url = TutorialApi::text(record, QStringLiteral("video_url"));
     m_sheetTitle = TutorialApi::text(record, QStringLiteral("title"));
+    const QVariant title = record.value(QStringLiteral("title"));
+    m_sheetHeading = title.typeId() == QMetaType::QString ? title.toString() : QString();
     openSheet(isUrlCached(url), url, record.value(QStringLiteral("id")));
 }
 

@@ -80,7 +80,9 @@ public:
     void setShown(bool shown);
     bool sheetOpen() const { return m_sheetOpen; }
     QString sheetVideoUrl() const { return m_sheetVideoUrl; }
-    QString sheetTitle() const;
+    // The title of the tutorial whose video the sheet saves or deletes: the sheet names
+    // what it acts on.
+    QString sheetTitle() const { return m_sheetHeading; }
     QVariantList sheetRows() const { return m_sheetRows; }
     // The records held for this visit (empty before the list has loaded).
     QVariantList records() const { return m_records.value_or(QVariantList()); }
@@ -185,6 +187,8 @@ private:
     QString m_sheetVideoUrl;
     // The title of the sheet's tutorial, which its saved copy is listed under.
     QString m_sheetTitle;
+    // The same title for the sheet's header: left out when the record has no text there.
+    QString m_sheetHeading;
     QVariant m_sheetTutorialId;
     QVariantList m_sheetRows;
 };

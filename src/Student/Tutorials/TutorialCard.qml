@@ -45,14 +45,16 @@ FocusScope {
         id: frame
         anchors.fill: parent
         radius: 12
-        color: card.current ? "#F3E5F5" : "white"
+        color: cardArea.containsMouse ? (card.current ? "#EBD9EE" : "#FAF5FB") : card.current ? "#F3E5F5" : "white"
         border.width: card.activeFocus ? 3 : card.current ? 2 : card.cached ? 1 : 0
         border.color: card.activeFocus ? StyleConfig.amber : card.current ? card.purple : "#4CAF50"
 
         // The whole card answers a click, not only its picture and title; the options
         // button above it takes its own.
         MouseArea {
+            id: cardArea
             objectName: "cardArea"
+            hoverEnabled: true
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: card.tapped()
@@ -182,8 +184,6 @@ FocusScope {
                     height: 32
                     radius: 16
                     color: "#F3E5F5"
-                    border.width: cardPlayPause.visualFocus ? 2 : 0
-                    border.color: StyleConfig.amber
                 }
                 onClicked: card.playPausePressed()
             }
@@ -196,7 +196,9 @@ FocusScope {
 
             AppBarButton {
                 objectName: "videoOptions"
+                // Only on the current card: a hidden button keeps no action of its own.
                 visible: card.current
+                enabled: card.current
                 iconName: "more_vert"
                 iconColor: card.purple
                 tip: qsTr("Video options")

@@ -34,7 +34,11 @@ BottomSheet {
             "history": ["history", "#009688", "#E0F2F1"]
         })
 
-    onOpened: rows.itemAtIndex(0)?.forceActiveFocus()
+    // Every opening starts on the first row, also the return from a screen the sheet opened.
+    onOpened: {
+        rows.currentIndex = 0
+        rows.forceActiveFocus()
+    }
 
     ColumnLayout {
         id: content
@@ -105,12 +109,15 @@ BottomSheet {
             implicitHeight: contentHeight
             interactive: false
             keyNavigationEnabled: true
-            model: sheet.subject.sheetRows
+            // The rows are counted, not listed: they are made again on every step of a save
+            // and on the return from the history, and a new list would put the chosen row
+            // back on the first one under the student's Enter.
+            model: sheet.subject.sheetRows.length
 
             delegate: ItemDelegate {
                 id: option
-                required property var modelData
                 required property int index
+                readonly property var modelData: sheet.subject.sheetRows[index] ?? ({})
                 readonly property var look: sheet.looks[modelData.action] ?? ["chevron_right", "#757575", "#EEEEEE"]
                 width: rows.width
                 height: 72
@@ -155,7 +162,12 @@ BottomSheet {
                 }
 
                 background: Rectangle {
-                    color: option.activeFocus ? "#F5F5F5" : option.down ? "#EEEEEE" : "white"
+                    color: option.down ? "#EEEEEE" : option.activeFocus || option.hovered ? "#F5F5F5" : "white"
+
+                    FocusMark {
+                        anchors.margins: 2
+                        shown: option.activeFocus
+                    }
                 }
             }
         }

@@ -9,7 +9,6 @@
 #include "Student/Exams/ExamCompleteState.h"
 #include "Student/Exams/ExamMistakes.h"
 #include "Student/Exams/TestState.h"
-#include "Student/Home/MainNavState.h"
 #include "Student/Tutor/TutorDraft.h"
 
 #include <QSignalSpy>
@@ -128,24 +127,28 @@ private slots:
             (QVariantList { ExamMistake { "First?", "A) x = 3", "B) x = 4" }.toRecord() }));
     }
 
-    void askingOpensTheTutorTabWithTheQuestion()
+    // The tutor opens over the result, which stays below it: back there, the next wrong
+    // answer can be asked about too. Once the student continues, nothing opens any more.
+    void askingOpensTheTutorOverTheResult()
     {
         const QList<ExamMistake> mistakes { { "First?", "A) x = 3", "B) x = 4" },
             { "Second?", "B) x = 4", "A) x = 3" } };
-        QSignalSpy opened(Navigator::instance(), &Navigator::replaceAllRequested);
+        QSignalSpy opened(Navigator::instance(), &Navigator::pushRequested);
+        QSignalSpy replaced(Navigator::instance(), &Navigator::replaceAllRequested);
         ExamCompleteState outcome;
         outcome.setMistakes(records(mistakes));
-        outcome.askTutor(1);
-        outcome.askTutor(0); // the screen is already on its way out
+        for (int index : { 1, 0 }) {
+            outcome.askTutor(index);
+            deliverNavigatorRequests();
+            QCOMPARE(Navigator::screenName(opened.last().at(0).toUrl()), QStringLiteral("LiveTeacherAudio"));
+            QCOMPARE(TutorDraft::take(), ExamMistakes::tutorQuestion(mistakes.at(index)));
+            QCOMPARE(TutorDraft::take(), QString());
+        }
         outcome.continueStudy();
+        outcome.askTutor(1); // the screen is already on its way out
         deliverNavigatorRequests();
-        QCOMPARE(opened.size(), 1);
-        QCOMPARE(Navigator::screenName(opened.first().at(0).toUrl()), QStringLiteral("MainNav"));
-        QCOMPARE(opened.first().at(1).toMap().value("tab").toInt(),
-            MainNavState::indexOf(QStringLiteral("LiveTeacherAudio")));
-        QCOMPARE(MainNavState::screenFor(opened.first().at(1).toMap().value("tab").toInt()),
-            QStringLiteral("LiveTeacherAudio"));
-        QCOMPARE(TutorDraft::take(), ExamMistakes::tutorQuestion(mistakes.at(1)));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(replaced.size(), 0);
         QCOMPARE(TutorDraft::take(), QString());
     }
 };

@@ -1,0 +1,142 @@
+#include "KeyboardScroll.h"
+
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace {
+
+// How far an arrow key moves, and the room kept around an item brought into view.
+constexpr qreal arrowStep = 48;
+constexpr qreal revealMargin = 8;
+
+bool isFlickable(const QQuickItem *item)
+{
+    return item && item->inherits("QQuickFlickable");
+}
+
+qreal number(const QQuickItem *item, const char *name)
+{
+    return item->property(name).toReal();
+}
+
+// The contentY range a Flickable may rest in.
+std::pair<qreal, qreal> bounds(const QQuickItem *flickable)
+{
+    const qreal top = number(flickable, "originY") - number(flickable, "topMargin");
+    const qreal bottom = number(flickable, "originY") + number(flickable, "contentHeight")
+        + number(flickable, "bottomMargin") - flickable->height();
+    return { top, std::max(top, bottom) };
+}
+
+void scrollTo(QQuickItem *flickable, qreal y)
+{
+    const auto [top, bottom] = bounds(flickable);
+    // A flick still under way would carry the view on past the new place.
+    QMetaObject::invokeMethod(flickable, "cancelFlick");
+    flickable->setProperty("contentY", std::clamp(y, top, bottom));
+}
+
+// Home and End on a list: its own positioning knows the rows it has not made yet.
+bool toListEnd(QQuickItem *flickable, bool home)
+{
+    if (flickable->metaObject()->indexOfMethod("positionViewAtEnd()") < 0)
+        return false;
+    const bool bottomUp = flickable->property("verticalLayoutDirection").toInt() == 1;
+    QMetaObject::invokeMethod(flickable, home != bottomUp ? "positionViewAtBeginning" : "positionViewAtEnd");
+    return true;
+}
+
+void revealIn(QQuickItem *flickable, QQuickItem *item)
+{
+    auto *content = flickable->property("contentItem").value<QQuickItem *>();
+    if (!content)
+        return;
+    const QRectF box = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+    const qreal top = number(flickable, "contentY");
+    const qreal height = flickable->height();
+    if (box.top() - revealMargin < top)
+        scrollTo(flickable, box.top() - revealMargin);
+    else if (box.bottom() + revealMargin > top + height)
+        scrollTo(flickable, std::min(box.top() - revealMargin, box.bottom() + revealMargin - height));
+}
+
+} // namespace
+
+bool KeyboardScroll::byKey(QQuickItem *flickable, int key, int modifiers)
+{
+    if (!isFlickable(flickable))
+        return false;
+    const auto mods = Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
+    const qreal y = number(flickable, "contentY");
+    const qreal page = flickable->height() * 0.9;
+    if (key == Qt::Key_Home || key == Qt::Key_End) {
+        if (mods != Qt::NoModifier && mods != Qt::ControlModifier)
+            return false;
+        const bool home = key == Qt::Key_Home;
+        if (!toListEnd(flickable, home)) {
+            const auto [top, bottom] = bounds(flickable);
+            scrollTo(flickable, home ? top : bottom);
+        }
+        return true;
+    }
+    if (mods != Qt::NoModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_Up:
+        scrollTo(flickable, y - arrowStep);
+        return true;
+    case Qt::Key_Down:
+        scrollTo(flickable, y + arrowStep);
+        return true;
+    case Qt::Key_PageUp:
+        scrollTo(flickable, y - page);
+        return true;
+    case Qt::Key_PageDown:
+        scrollTo(flickable, y + page);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KeyboardScroll::follow(QObject *window)
+{
+    m_window = qobject_cast<QQuickWindow *>(window);
+    // On the application: the focus events go to the items, not to the window.
+    if (m_window)
+        qApp->installEventFilter(this);
+}
+
+void KeyboardScroll::reveal(QQuickItem *item)
+{
+    if (!item)
+        return;
+    for (QQuickItem *around = item->parentItem(); around; around = around->parentItem()) {
+        if (isFlickable(around))
+            revealIn(around, item);
+    }
+}
+
+bool KeyboardScroll::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_window)
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        auto *item = qobject_cast<QQuickItem *>(watched);
+        if (item && item->window() == m_window && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
+            // Once the new screen or row has its place.
+            QMetaObject::invokeMethod(
+                this, [item = QPointer<QQuickItem>(item)] { reveal(item); }, Qt::QueuedConnection);
+        }
+    } else if (event->type() == QEvent::KeyPress && watched == m_window) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+            reveal(m_window->activeFocusItem());
+    }
+    return false;
+}
