@@ -59,6 +59,7 @@ ListView {
         required property bool hasImage
         required property string imageSource
         required property bool waiting
+        required property bool unconfirmed
         required property var outboxId
 
         width: list.width
@@ -73,7 +74,9 @@ ListView {
             imageSource: row.imageSource
             waiting: row.waiting
             sending: row.waiting && row.outboxId === list.tutor.outboxSendingId
+            unconfirmed: row.unconfirmed
             onDeleteRequested: list.tutor.deleteWaiting(row.outboxId)
+            onSendRequested: list.tutor.sendAgain(row.outboxId)
             maxWidth: list.bubbleWidth
             width: implicitWidth
             height: implicitHeight

@@ -69,7 +69,8 @@ TutorOutbox::Contents TutorOutbox::read() const
             Console::line(QStringLiteral("Tutor outbox: a question out of bounds was skipped"));
             continue;
         }
-        contents.entries.append({ int(id), text.toString() });
+        contents.entries.append(
+            { int(id), text.toString(), question.value(QStringLiteral("unconfirmed")).toBool() });
         contents.nextId = qMax(contents.nextId, int(id) + 1);
     }
     return contents;
@@ -78,9 +79,12 @@ TutorOutbox::Contents TutorOutbox::read() const
 bool TutorOutbox::write(const Contents &contents) const
 {
     QJsonArray questions;
-    for (const TutorOutboxEntry &entry : contents.entries)
-        questions.append(
-            QJsonObject { { QStringLiteral("id"), entry.id }, { QStringLiteral("text"), entry.text } });
+    for (const TutorOutboxEntry &entry : contents.entries) {
+        QJsonObject question { { QStringLiteral("id"), entry.id }, { QStringLiteral("text"), entry.text } };
+        if (entry.unconfirmed)
+            question.insert(QStringLiteral("unconfirmed"), true);
+        questions.append(question);
+    }
     const QJsonObject root { { QStringLiteral("next_id"), contents.nextId },
         { QStringLiteral("questions"), questions } };
     // Written aside and renamed into place: a crash leaves the old outbox or the new one.
@@ -120,7 +124,7 @@ std::variant<int, TutorOutbox::Refusal> TutorOutbox::add(const QString &text)
     if (contents.nextId >= idLimit) // only a file written by someone else gets here
         return Refusal::NotSaved;
     const int id = contents.nextId++;
-    contents.entries.append({ id, text });
+    contents.entries.append({ id, text, false });
     if (!write(contents))
         return Refusal::NotSaved;
     return id;
@@ -132,4 +136,16 @@ bool TutorOutbox::remove(int id)
     const qsizetype before = contents.entries.size();
     contents.entries.removeIf([id](const TutorOutboxEntry &entry) { return entry.id == id; });
     return contents.entries.size() != before && write(contents);
+}
+
+bool TutorOutbox::setUnconfirmed(int id, bool unconfirmed)
+{
+    Contents contents = read();
+    for (TutorOutboxEntry &entry : contents.entries) {
+        if (entry.id != id)
+            continue;
+        entry.unconfirmed = unconfirmed;
+        return write(contents);
+    }
+    return false;
 }
