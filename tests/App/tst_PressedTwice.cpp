@@ -2,11 +2,10 @@
 // RESULTS", "PURCHASE SUBSCRIPTION", "SUBMIT YOUR FEEDBACK" or the tutor's send before
 // the answer is in sends nothing more.
 #include "ApiTestRig.h"
+#include "DecodedJson.h"
 #include "FakeVoice.h"
 #include "TestHome.h"
 
-#include "Library/JsonRecord.h"
-#include "Library/JsonText.h"
 #include "Library/LoaderOverlay.h"
 #include "Parent/BuySubscriptionState.h"
 #include "Student/Exams/ExamRecords.h"
@@ -46,11 +45,8 @@ Button examSubmit()
             rig.respond(QStringLiteral("/student/exam/history/101"),
                 ScriptedResponse::json(R"({"status":"success","data":[]})"));
             auto state = std::make_shared<TestState>();
-            QVariant exam;
-            QString error;
-            JsonText::decode(
-                R"({"exam_id":"E-7","tutorial_id":101,"student_id":2,"questions":[]})", exam, error);
-            state->setExam(ExamRecord(exam.toMap()));
+            state->setExam(ExamRecord(
+                DecodedJson::map(R"({"exam_id":"E-7","tutorial_id":101,"student_id":2,"questions":[]})")));
             press = [raw = state.get()] { raw->submitForResults(); };
             return state;
         } };
@@ -84,10 +80,7 @@ Button feedback()
     return { ApiTestRig::path(QStringLiteral("/student/feedback")), R"({"status":"success"})",
         [](ApiTestRig &, std::function<void()> &press) {
             auto state = std::make_shared<FeedbackControllerState>();
-            QVariant record;
-            QString error;
-            JsonText::decode(R"({"id":42})", record, error);
-            state->setRecord(JsonRecord(record.toMap()));
+            state->setRecord(DecodedJson::record(R"({"id":42})"));
             state->setFeedback(QStringLiteral("Nice"));
             press = [raw = state.get()] { raw->submitFeedback(); };
             return state;
