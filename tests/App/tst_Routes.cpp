@@ -1,4 +1,5 @@
 #include "ApiTestRig.h"
+#include "DecodedJson.h"
 #include "Library/JsonRecord.h"
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
@@ -40,11 +41,7 @@ private:
     // A record as the school sends it, handed over as the openers hand it over.
     static QVariant decodedRecord(const QByteArray &json)
     {
-        QVariant value;
-        QString error;
-        if (!JsonText::decode(json, value, error))
-            qFatal("Bad test record: %s", qPrintable(error));
-        return QVariant::fromValue(JsonRecord(value.toMap()));
+        return QVariant::fromValue(DecodedJson::record(json));
     }
 
 private slots:

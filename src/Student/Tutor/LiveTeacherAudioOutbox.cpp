@@ -63,11 +63,20 @@ void LiveTeacherAudioState::setOutboxSendingId(int id)
     emit outboxSendingIdChanged();
 }
 
-void LiveTeacherAudioState::keepForLater(int message, const QString &text)
+void LiveTeacherAudioState::keepForLater(int message, const QString &text, bool unconfirmed)
 {
     const std::variant<int, TutorOutbox::Refusal> kept = m_outbox->add(text);
     if (const int *id = std::get_if<int>(&kept)) {
         m_messages.setWaiting(message, *id);
+        if (unconfirmed) {
+            if (!m_outbox->setUnconfirmed(*id, true)) {
+                // Kept as an ordinary waiting question, it would go again by itself.
+                m_outbox->remove(*id);
+                m_messages.setSent(*id);
+                return;
+            }
+            m_messages.setUnconfirmed(*id, true);
+        }
         scheduleOutboxRetry();
         return;
     }
@@ -91,8 +100,34 @@ void LiveTeacherAudioState::keepForLater(int message, const QString &text)
 
 void LiveTeacherAudioState::showOutbox()
 {
-    for (const TutorOutboxEntry &entry : m_outbox->entries())
+    for (const TutorOutboxEntry &entry : m_outbox->entries()) {
         m_messages.setWaiting(addMessage(QStringLiteral("user"), entry.text, std::nullopt, false), entry.id);
+        m_messages.setUnconfirmed(entry.id, entry.unconfirmed);
+    }
+}
+
+void LiveTeacherAudioState::outboxStuck()
+{
+    m_outboxRetry.stop();
+    setWaiting(false);
+    emit snackBar(tr("The tutor's outbox cannot be changed (the disk may be full or read-only), so its "
+                     "questions are not sent: none may go twice."),
+        snackBarMs);
+    Console::line(
+        QStringLiteral("Tutor outbox %1 cannot be changed: sending stopped").arg(m_outbox->filePath()));
+}
+
+bool LiveTeacherAudioState::sendAgain(int outboxId)
+{
+    if (outboxId <= 0 || OutboxRun::isSending(outboxId))
+        return false;
+    if (!m_outbox->setUnconfirmed(outboxId, false)) {
+        outboxStuck();
+        return false;
+    }
+    m_messages.setUnconfirmed(outboxId, false);
+    detach(sendOutbox(), "tutor outbox");
+    return true;
 }
 
 void LiveTeacherAudioState::scheduleOutboxRetry()
@@ -127,7 +162,13 @@ QCoro::Task<> LiveTeacherAudioState::sendOutbox()
         for (int id : m_messages.waitingIds())
             if (!outbox->contains(id))
                 m_messages.setSent(id);
-        if (outbox->isEmpty()) {
+        // A question that went out with no answer waits for the student.
+        const auto sendable = [&outbox] {
+            QList<TutorOutboxEntry> entries = outbox->entries();
+            entries.removeIf([](const TutorOutboxEntry &entry) { return entry.unconfirmed; });
+            return entries;
+        };
+        if (sendable().isEmpty()) {
             m_outboxRetryDelay = m_firstOutboxRetry;
             co_return;
         }
@@ -136,25 +177,41 @@ QCoro::Task<> LiveTeacherAudioState::sendOutbox()
         if (!self)
             co_return;
         // Read again: the student may have deleted the oldest while the probe ran.
-        const QList<TutorOutboxEntry> waiting = outbox->entries();
+        const QList<TutorOutboxEntry> waiting = sendable();
         if (!online || waiting.isEmpty())
             break;
         const TutorOutboxEntry entry = waiting.first();
+        // Marked before it goes: should the app stop while it is out, the question comes back
+        // as unconfirmed instead of going again by itself.
+        if (!outbox->setUnconfirmed(entry.id, true)) {
+            outboxStuck();
+            co_return;
+        }
         run.setSending(entry.id);
         setOutboxSendingId(entry.id);
         setWaiting(true);
         const QByteArray body = TutorChatApi::textRequest(entry.text);
         const QString statusPrefix = QStringLiteral("Status ");
         const TutorChatApi::Outcome outcome = co_await TutorChatApi::ask(chat, body, statusPrefix);
-        // Taken by the service, it leaves the outbox even when this screen is gone.
+        // Taken by the service, it leaves the outbox even when this screen is gone; one that
+        // never left waits as before; one whose answer was lost stays marked.
+        bool noted = true;
         if (!outcome.connectionLost)
-            outbox->remove(entry.id);
+            noted = outbox->remove(entry.id);
+        else if (!outcome.mayHaveArrived)
+            noted = outbox->setUnconfirmed(entry.id, false);
         if (!self)
             co_return;
         setOutboxSendingId(0);
         if (outcome.connectionLost) {
             setWaiting(false);
-            Console::line(QStringLiteral("Tutor outbox: still no connection: ") + outcome.failure);
+            if (outcome.mayHaveArrived)
+                m_messages.setUnconfirmed(entry.id, true);
+            Console::line(QStringLiteral("Tutor outbox: no answer: ") + outcome.failure);
+            if (!noted) {
+                outboxStuck();
+                co_return;
+            }
             break;
         }
         m_messages.setSent(entry.id);
@@ -163,9 +220,13 @@ QCoro::Task<> LiveTeacherAudioState::sendOutbox()
             setWaiting(false);
             emit snackBar(tr(textFailure), snackBarMs);
             Console::line(QStringLiteral("error: ") + outcome.failure);
-            continue;
+        } else {
+            deliverAnswer(outcome.answer);
         }
-        deliverAnswer(outcome.answer);
+        if (!noted) {
+            outboxStuck();
+            co_return;
+        }
     }
     scheduleOutboxRetry();
 }

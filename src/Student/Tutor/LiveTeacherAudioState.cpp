@@ -132,7 +132,7 @@ QCoro::Task<> LiveTeacherAudioState::sendTextToChatGPT(QString text, int message
         emit snackBar(tr(textFailure), snackBarMs);
         Console::line(QStringLiteral("error: ") + outcome.failure);
         if (outcome.connectionLost)
-            keepForLater(message, text);
+            keepForLater(message, text, outcome.mayHaveArrived);
         co_return;
     }
     deliverAnswer(outcome.answer);

@@ -119,6 +119,9 @@ public:
     // The delete button of a waiting question: it leaves the outbox and the conversation,
     // unless it is on its way right now. Returns whether it went.
     Q_INVOKABLE bool deleteWaiting(int outboxId);
+    // The send button of a question that went out with no answer: it waits again and goes
+    // with the next run of the outbox. Returns whether it waits again.
+    Q_INVOKABLE bool sendAgain(int outboxId);
 
     // The flows themselves, for tests that wait on them. `message` is the question's serial
     // in the conversation.
@@ -126,7 +129,10 @@ public:
     // Sends the waiting questions, oldest first, while the probe says the internet is there.
     // A question leaves the outbox once the chat service has taken it (answered or refused),
     // never before; only one run sends at a time in the whole app, so that a question on its
-    // way from a screen that is closing is not sent again by the next one.
+    // way from a screen that is closing is not sent again by the next one. Each is marked in
+    // the outbox before it goes: one whose answer was lost, or that was out when the app
+    // stopped, waits for the student's word (sendAgain) instead of going again. An outbox
+    // that cannot be changed stops the run, and the student is told.
     QCoro::Task<> sendOutbox();
     QCoro::Task<> getImageAndAsk(QString query);
 
@@ -156,8 +162,11 @@ private:
     // Gives the message's serial.
     int addMessage(const QString &sender, const QString &text, const std::optional<QString> &imageUrl = {},
         bool scroll = true);
-    // The question `message` waits in the outbox from now on (or the student is told why not).
-    void keepForLater(int message, const QString &text);
+    // The question `message` waits in the outbox from now on (or the student is told why not);
+    // `unconfirmed` when it went out once already and must not go again by itself.
+    void keepForLater(int message, const QString &text, bool unconfirmed = false);
+    // The outbox could not be changed: the run stops and the student is told.
+    void outboxStuck();
     // The outbox's questions as waiting messages.
     void showOutbox();
     void scheduleOutboxRetry();

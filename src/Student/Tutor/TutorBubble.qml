@@ -12,7 +12,10 @@ Item {
     property bool waiting: false
     // The waiting question is on its way: it can no longer be deleted.
     property bool sending: false
+    // It went out once with no answer: it goes again only on the student's word.
+    property bool unconfirmed: false
     signal deleteRequested
+    signal sendRequested
     required property bool hasText
     required property string html
     required property bool hasImage
@@ -190,7 +193,9 @@ Item {
             visible: bubble.waiting
             anchors.right: parent.right
             sending: bubble.sending
+            unconfirmed: bubble.unconfirmed
             onDeleteRequested: bubble.deleteRequested()
+            onSendRequested: bubble.sendRequested()
         }
     }
 }

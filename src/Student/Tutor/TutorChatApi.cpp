@@ -143,6 +143,7 @@ QCoro::Task<Outcome> ask(std::shared_ptr<ChatClient> chat, QByteArray body, QStr
     } catch (const TutorConnectionError &error) {
         outcome.failure = error.message();
         outcome.connectionLost = true;
+        outcome.mayHaveArrived = error.mayHaveArrived();
     } catch (const TutorError &error) {
         outcome.failure = error.message();
     }

@@ -32,8 +32,11 @@ std::optional<QString> uploadedPhotoUrl(const QByteArray &body);
 struct Outcome {
     QString answer;
     QString failure;
-    // The failure was for want of a connection: the same question may go again later.
+    // The failure was for want of a connection.
     bool connectionLost = false;
+    // With a lost connection: the question may have reached the service (its request had
+    // gone out), so it must not go again by itself.
+    bool mayHaveArrived = false;
 };
 
 // Posts `body` and reads the answer; a status other than 200 fails with `statusPrefix`

@@ -80,6 +80,7 @@ ListView {
         required property bool hasImage
         required property string imageSource
         required property bool waiting
+        required property bool unconfirmed
         required property var outboxId
 
         width: list.width
@@ -94,7 +95,9 @@ ListView {
             imageSource: row.imageSource
             waiting: row.waiting
             sending: row.waiting && row.outboxId === list.tutor.outboxSendingId
+            unconfirmed: row.unconfirmed
             onDeleteRequested: deleteDialog.ask(row.outboxId)
+            onSendRequested: list.tutor.sendAgain(row.outboxId)
             maxWidth: list.bubbleWidth
             width: implicitWidth
             height: implicitHeight

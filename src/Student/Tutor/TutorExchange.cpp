@@ -88,14 +88,20 @@ QCoro::Task<ChatReply> exchange(QNetworkReply *sent, ExchangeLimits limits)
         co_await raw;
     watchdog.stop();
     deadline.stop();
+    // Nothing can have reached the service when no connection was made.
+    const bool connected = !phase.startsWith(QStringLiteral("Connect"));
     if (!expired.isEmpty()) {
         if (!bounded)
-            throw TutorConnectionError(expired);
+            throw TutorConnectionError(expired, connected);
         Console::line(QStringLiteral("Tutor exchange stopped: ") + expired);
         throw TutorError(expired);
     }
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw TutorConnectionError(raw->errorString());
+    if (!status.isValid()) {
+        const QNetworkReply::NetworkError code = raw->error();
+        const bool refused
+            = code == QNetworkReply::ConnectionRefusedError || code == QNetworkReply::HostNotFoundError;
+        throw TutorConnectionError(raw->errorString(), connected && !refused);
+    }
     co_return ChatReply { status.toInt(), raw->readAll() };
 }

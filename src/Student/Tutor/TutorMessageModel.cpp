@@ -160,6 +160,8 @@ QVariant TutorMessageModel::data(const QModelIndex &index, int role) const
         return message.outboxId != 0;
     case OutboxIdRole:
         return message.outboxId;
+    case UnconfirmedRole:
+        return message.unconfirmed;
     default:
         return {};
     }
@@ -177,6 +179,7 @@ QHash<int, QByteArray> TutorMessageModel::roleNames() const
         { ImageSourceRole, "imageSource" },
         { WaitingRole, "waiting" },
         { OutboxIdRole, "outboxId" },
+        { UnconfirmedRole, "unconfirmed" },
     };
 }
 
@@ -188,7 +191,7 @@ int TutorMessageModel::append(
     if (sender == QLatin1String("user"))
         cancelFormulas();
     beginInsertRows({}, 0, 0);
-    m_messages.append({ ++m_lastSerial, 0, sender, text, imageUrl, {}, {}, false, false });
+    m_messages.append({ ++m_lastSerial, 0, false, sender, text, imageUrl, {}, {}, false, false });
     endInsertRows();
     emit countChanged();
     makeHtml(m_lastSerial);
@@ -201,8 +204,22 @@ void TutorMessageModel::changeOutboxId(const std::function<bool(const Message &)
         if (!matches(m_messages.at(position)))
             continue;
         m_messages[position].outboxId = outboxId;
+        if (outboxId == 0)
+            m_messages[position].unconfirmed = false;
         const QModelIndex changed = index(rowOf(position));
-        emit dataChanged(changed, changed, { WaitingRole, OutboxIdRole });
+        emit dataChanged(changed, changed, { WaitingRole, OutboxIdRole, UnconfirmedRole });
+        return;
+    }
+}
+
+void TutorMessageModel::setUnconfirmed(int outboxId, bool unconfirmed)
+{
+    for (qsizetype position = 0; position < m_messages.size(); ++position) {
+        if (outboxId <= 0 || m_messages.at(position).outboxId != outboxId)
+            continue;
+        m_messages[position].unconfirmed = unconfirmed;
+        const QModelIndex changed = index(rowOf(position));
+        emit dataChanged(changed, changed, { UnconfirmedRole });
         return;
     }
 }

@@ -28,6 +28,8 @@ public:
         ImageSourceRole, // the photo's URL when it is an http or https address, else empty
         WaitingRole, // the question waits in the outbox for a connection
         OutboxIdRole, // its id there; 0 when it does not wait
+        // It went out once and no answer came: it goes again only when the student says so.
+        UnconfirmedRole,
     };
 
     // Starts the math engine in the background, so that formulas are drawn by the time the
@@ -46,6 +48,8 @@ public:
     void setWaiting(int serial, int outboxId);
     // The message waiting under `outboxId` has gone out.
     void setSent(int outboxId);
+    // The message waiting under `outboxId` went out with no answer (or waits to be sent).
+    void setUnconfirmed(int outboxId, bool unconfirmed);
     // The message waiting under `outboxId` is taken out of the conversation.
     void removeWaiting(int outboxId);
     // The outbox ids of the waiting messages, oldest first.
@@ -63,6 +67,7 @@ private:
     struct Message {
         int serial = 0;
         int outboxId = 0;
+        bool unconfirmed = false;
         QString sender;
         QString text;
         std::optional<QString> imageUrl;

@@ -81,7 +81,8 @@ TutorOutbox::Contents TutorOutbox::read() const
         }
         if (goneUnwritten().value(m_filePath).contains(int(id)))
             continue;
-        contents.entries.append({ int(id), text.toString() });
+        contents.entries.append(
+            { int(id), text.toString(), question.value(QStringLiteral("unconfirmed")).toBool() });
         contents.nextId = qMax(contents.nextId, int(id) + 1);
     }
     return contents;
@@ -90,9 +91,12 @@ TutorOutbox::Contents TutorOutbox::read() const
 TutorOutbox::WriteResult TutorOutbox::write(const Contents &contents) const
 {
     QJsonArray questions;
-    for (const TutorOutboxEntry &entry : contents.entries)
-        questions.append(
-            QJsonObject { { QStringLiteral("id"), entry.id }, { QStringLiteral("text"), entry.text } });
+    for (const TutorOutboxEntry &entry : contents.entries) {
+        QJsonObject question { { QStringLiteral("id"), entry.id }, { QStringLiteral("text"), entry.text } };
+        if (entry.unconfirmed)
+            question.insert(QStringLiteral("unconfirmed"), true);
+        questions.append(question);
+    }
     const QJsonObject root { { QStringLiteral("next_id"), contents.nextId },
         { QStringLiteral("questions"), questions } };
     QDir().mkpath(QFileInfo(m_filePath).path());
@@ -141,7 +145,7 @@ std::variant<int, TutorOutbox::Refusal> TutorOutbox::add(const QString &text)
     if (contents.nextId >= idLimit) // only a file written by someone else gets here
         return Refusal::NotSaved;
     const int id = contents.nextId++;
-    contents.entries.append({ id, text });
+    contents.entries.append({ id, text, false });
     switch (write(contents)) {
     case WriteResult::Written:
         return id;
@@ -165,4 +169,16 @@ bool TutorOutbox::remove(int id)
         goneUnwritten()[m_filePath].insert(id);
     }
     return true;
+}
+
+bool TutorOutbox::setUnconfirmed(int id, bool unconfirmed)
+{
+    Contents contents = read();
+    for (TutorOutboxEntry &entry : contents.entries) {
+        if (entry.id != id)
+            continue;
+        entry.unconfirmed = unconfirmed;
+        return write(contents) == WriteResult::Written;
+    }
+    return false;
 }

@@ -9,6 +9,9 @@
 struct TutorOutboxEntry {
     int id = 0;
     QString text;
+    // Its request went out and no answer was taken (lost, or the app was stopped while it
+    // was out): it goes again only when the student says so.
+    bool unconfirmed = false;
 };
 
 // Tutor questions that could not go out for want of a connection, oldest first, kept in a
@@ -39,6 +42,9 @@ public:
     std::variant<int, Refusal> add(const QString &text);
     // Whether it was there and is gone now.
     bool remove(int id);
+    // Marks the question as on its way (before its request goes out) or as waiting again;
+    // whether it was there and the outbox says so now.
+    bool setUnconfirmed(int id, bool unconfirmed);
 
 private:
     struct Contents {

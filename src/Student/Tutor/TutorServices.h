@@ -37,7 +37,16 @@ public:
 // Unlike a refusal or an answer past a bound, asking again later may well succeed.
 class TutorConnectionError : public TutorError {
 public:
-    using TutorError::TutorError;
+    // `mayHaveArrived`: the request may have reached the service before the connection
+    // failed; false only when no connection was made.
+    explicit TutorConnectionError(const QString &message, bool mayHaveArrived = true)
+        : TutorError(message), m_mayHaveArrived(mayHaveArrived)
+    {
+    }
+    bool mayHaveArrived() const { return m_mayHaveArrived; }
+
+private:
+    bool m_mayHaveArrived;
 };
 
 struct ChatReply {

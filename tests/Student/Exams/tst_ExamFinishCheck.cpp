@@ -2,6 +2,7 @@
 // told, and nothing is sent again by itself.
 #include "ApiTestRig.h"
 #include "AwaitTask.h"
+#include "DecodedJson.h"
 
 #include "Library/JsonText.h"
 #include "Library/LoaderOverlay.h"
@@ -19,15 +20,6 @@ Q_DECLARE_METATYPE(ScriptedResponse)
 namespace {
 const QString finishEndpoint = QStringLiteral("/student/exam/finish");
 const QString historyEndpoint = QStringLiteral("/student/exam/history/101");
-
-QVariantMap decodedMap(const QByteArray &json)
-{
-    QVariant value;
-    QString error;
-    if (!JsonText::decode(json, value, error))
-        qFatal("bad fixture: %s", qPrintable(error));
-    return value.toMap();
-}
 
 // An exam of no questions: the hand-in is there at once.
 const QByteArray exam = R"({"exam_id":"E-7","tutorial_id":101,"student_id":2,"questions":[]})";
@@ -96,7 +88,7 @@ private slots:
         m_rig->server.respondInTurn(ApiTestRig::path(historyEndpoint), { before, after });
         QSignalSpy pushes(Navigator::instance(), &Navigator::pushRequested);
         TestState state;
-        state.setExam(ExamRecord(decodedMap(exam)));
+        state.setExam(ExamRecord(DecodedJson::map(exam)));
 
         QCOMPARE(awaitTask(state.examComplete()), opened);
 
@@ -128,7 +120,7 @@ private slots:
                 R"({"status":"success","data":{"exam_status":"Pass","number_of_questions":0}})"));
         m_rig->respond(historyEndpoint, history({ earlier }));
         TestState state;
-        state.setExam(ExamRecord(decodedMap(exam)));
+        state.setExam(ExamRecord(DecodedJson::map(exam)));
         QVERIFY(awaitTask(state.examComplete()));
         QCOMPARE(m_rig->requestsTo(historyEndpoint).size(), 1);
         QCOMPARE(m_rig->requestsTo(finishEndpoint).size(), 1);

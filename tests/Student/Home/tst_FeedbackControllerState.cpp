@@ -1,5 +1,5 @@
 #include "AwaitTask.h"
-#include "Library/JsonText.h"
+#include "DecodedJson.h"
 #include "Library/Navigator.h"
 #include "NavigatorRequests.h"
 #include "StdoutCapture.h"
@@ -90,7 +90,7 @@ private slots:
         server.clearRequests();
         QSignalSpy pops(Navigator::instance(), &Navigator::popRequested);
         FeedbackControllerState form;
-        form.setRecord(decodedRecord(record));
+        form.setRecord(DecodedJson::record(record));
         form.setFeedback(feedback);
         QCOMPARE(form.unavailableText().isEmpty(), !record.isEmpty());
         bool answered = false;
@@ -123,7 +123,7 @@ private slots:
         server.respond(endpoint, slow);
         server.clearRequests();
         FeedbackControllerState form;
-        form.setRecord(decodedRecord(R"({"id":42})"));
+        form.setRecord(DecodedJson::record(R"({"id":42})"));
         form.setFeedback(QStringLiteral("Nice"));
         form.submitFeedback();
         QVERIFY(form.sending());
@@ -141,25 +141,12 @@ private slots:
             QStringLiteral("http://127.0.0.1:9/crm/api"), server.url(QStringLiteral("/probe")));
         QSignalSpy pops(Navigator::instance(), &Navigator::popRequested);
         FeedbackControllerState form;
-        form.setRecord(decodedRecord(R"({"id":42})"));
+        form.setRecord(DecodedJson::record(R"({"id":42})"));
         form.setFeedback(QStringLiteral("Nice"));
         QVERIFY(!awaitTask(form.send()));
         deliverNavigatorRequests();
         QCOMPARE(pops.size(), 0);
         QCOMPARE(form.feedback(), QStringLiteral("Nice"));
-    }
-
-private:
-    // A record as the school sends it; none for the empty text.
-    static JsonRecord decodedRecord(const QByteArray &json)
-    {
-        if (json.isEmpty())
-            return {};
-        QVariant value;
-        QString error;
-        if (!JsonText::decode(json, value, error))
-            qFatal("Bad test record: %s", qPrintable(error));
-        return JsonRecord(value.toMap());
     }
 };
 

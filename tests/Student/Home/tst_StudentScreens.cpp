@@ -1,12 +1,11 @@
 #include "AccessibleNames.h"
 #include "AwaitTask.h"
+#include "DecodedJson.h"
 #include "TestHome.h"
 #include "TestHttpServer.h"
 #include "TestQml.h"
 
 #include "Library/CachedAnswerAge.h"
-#include "Library/JsonRecord.h"
-#include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "Library/RestClient.h"
 
@@ -57,10 +56,8 @@ private slots:
         QQuickWindow *window = TestQml::show(engine);
         QVERIFY(window);
         // The record as the tutorial screen hands it over: decoded from the school's answer.
-        QVariant record;
-        QString error;
-        QVERIFY(JsonText::decode(R"({"id":42,"title":"Fractions"})", record, error));
-        const QVariantMap arguments { { "record", QVariant::fromValue(JsonRecord(record.toMap())) } };
+        const QVariantMap arguments { { "record",
+            QVariant::fromValue(DecodedJson::record(R"({"id":42,"title":"Fractions"})")) } };
         QVariant pushed;
         QMetaObject::invokeMethod(window, "open", Q_RETURN_ARG(QVariant, pushed),
             Q_ARG(QVariant, Navigator::screenUrl(QStringLiteral("FeedbackController"))),

@@ -13,14 +13,18 @@
 #include "Student/Tutor/TutorOutbox.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -37,6 +41,33 @@ QByteArray completion(const QByteArray &content)
 {
     return R"({"choices":[{"message":{"role":"assistant","content":")" + content + R"("}}]})";
 }
+
+// A folder nothing can be written into while this lives, for root too (whom permissions
+// alone do not stop: the folder is made immutable then). `locked` says whether it worked.
+struct ReadOnlyFolder {
+    explicit ReadOnlyFolder(QString folder) : path(std::move(folder))
+    {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (::geteuid() == 0)
+            immutable = QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), path }) == 0;
+        QFile probe(path + QStringLiteral("/probe"));
+        locked = !probe.open(QIODevice::WriteOnly);
+        if (!locked)
+            probe.remove();
+    }
+    ~ReadOnlyFolder()
+    {
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), path });
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+    QString path;
+    bool immutable = false;
+    bool locked = false;
+};
 
 class OnePhoto : public ImagePicker {
 public:
@@ -72,7 +103,8 @@ private:
         tutor.sendText();
     }
 
-    // The conversation as "sender:text", a waiting question marked with "(waiting)".
+    // The conversation as "sender:text", a waiting question marked with "(waiting)", one that
+    // went out with no answer with "(not sent)".
     static QStringList conversation(LiveTeacherAudioState &tutor)
     {
         QStringList lines;
@@ -81,8 +113,9 @@ private:
             const QModelIndex at = model->index(row);
             lines << at.data(TutorMessageModel::SenderRole).toString() + u':'
                     + at.data(TutorMessageModel::TextRole).toString()
-                    + (at.data(TutorMessageModel::WaitingRole).toBool() ? QStringLiteral(" (waiting)")
-                                                                        : QString());
+                    + (at.data(TutorMessageModel::UnconfirmedRole).toBool()    ? QStringLiteral(" (not sent)")
+                            : at.data(TutorMessageModel::WaitingRole).toBool() ? QStringLiteral(" (waiting)")
+                                                                               : QString());
         }
         return lines.mid(1); // without the greeting
     }
@@ -153,24 +186,87 @@ private slots:
         QCOMPARE(conversation(*tutor), QStringList());
     }
 
-    void lostConnectionKeepsTheQuestion()
+    // A question whose request went out and whose answer was lost may have reached the
+    // service: it is kept, but goes again only on the student's word, after a restart too.
+    void aLostAnswerWaitsForTheStudent()
     {
-        // Every try finds the connection closed until the service is back.
         server.respond(chatPath, ScriptedResponse::dropped(ScriptedResponse::Drop::BeforeHeaders));
         auto tutor = makeTutor();
         QSignalSpy snacks(tutor.get(), &LiveTeacherAudioState::snackBar);
         ask(*tutor, QStringLiteral("Why?"));
         QTRY_COMPARE(snacks.size(), 1);
         QCOMPARE(snacks.first().at(0).toString(), QString::fromUtf8(LiveTeacherAudioState::textFailure));
-        QCOMPARE(conversation(*tutor), QStringList { "user:Why? (waiting)" });
+        QCOMPARE(conversation(*tutor), QStringList { "user:Why? (not sent)" });
         QCOMPARE(waitingTexts(), QStringList { "Why?" });
 
         server.respond(chatPath, ScriptedResponse::json(completion("Because.")));
+        QTest::qWait(300); // the outbox's retries would have gone by now
+        tutor = makeTutor();
+        QCOMPARE(conversation(*tutor), QStringList { "user:Why? (not sent)" });
+        QTest::qWait(200);
+        QCOMPARE(questionsReceived(), QStringList { "Why?" });
+
+        QVERIFY(tutor->sendAgain(tutor->messages()->waitingIds().constFirst()));
         QTRY_COMPARE(conversation(*tutor), (QStringList { "user:Why?", "bot:Because." }));
+        QCOMPARE(questionsReceived(), (QStringList { "Why?", "Why?" }));
         QCOMPARE(waitingTexts(), QStringList());
-        QCOMPARE(snacks.size(), 1); // the outbox's own tries say nothing
-        awaitTask(tutor->sendOutbox());
-        QCOMPARE(conversation(*tutor), (QStringList { "user:Why?", "bot:Because." }));
+    }
+
+    // While its request is out, a waiting question is marked in the outbox: an app stopped
+    // then finds it there as not sent, to send or delete, and sends nothing by itself.
+    void aQuestionOutWhenTheAppStoppedComesBackNotSent()
+    {
+        server.respond(probePath, offline);
+        auto tutor = makeTutor();
+        ask(*tutor, QStringLiteral("Why?"));
+        QTRY_COMPARE(waitingTexts(), QStringList { "Why?" });
+        ScriptedResponse slow = ScriptedResponse::json(completion("Because."));
+        slow.delay = 500ms;
+        server.respond(chatPath, slow);
+        server.respond(probePath, online);
+        QTRY_COMPARE(server.requestsTo(chatPath).size(), 1);
+        const QString path = TutorOutbox::forCurrentAccount()->filePath();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray leftBehind = file.readAll();
+        file.close();
+        QVERIFY(TutorOutbox::forCurrentAccount()->entries().constFirst().unconfirmed);
+        QTRY_COMPARE(conversation(*tutor), (QStringList { "user:Why?", "bot:Because." }));
+
+        // Had the app stopped while the question was out, this is what the next start finds.
+        tutor.reset();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(leftBehind);
+        file.close();
+        tutor = makeTutor();
+        QCOMPARE(conversation(*tutor), QStringList { "user:Why? (not sent)" });
+        QTest::qWait(200);
+        QCOMPARE(server.requestsTo(chatPath).size(), 1);
+        QVERIFY(tutor->deleteWaiting(tutor->messages()->waitingIds().constFirst()));
+        QCOMPARE(waitingTexts(), QStringList());
+        QCOMPARE(conversation(*tutor), QStringList());
+    }
+
+    // An outbox that cannot be changed cannot tell a question sent from one waiting: the
+    // run stops before anything goes, and the student is told.
+    void aReadOnlyOutboxStopsSendingAndSaysSo()
+    {
+        server.respond(probePath, offline);
+        auto tutor = makeTutor();
+        ask(*tutor, QStringLiteral("Why?"));
+        QTRY_COMPARE(waitingTexts(), QStringList { "Why?" });
+        const ReadOnlyFolder folder(QFileInfo(TutorOutbox::forCurrentAccount()->filePath()).path());
+        if (!folder.locked)
+            QSKIP("No way to make a folder read-only here");
+        QSignalSpy snacks(tutor.get(), &LiveTeacherAudioState::snackBar);
+        server.respond(probePath, online);
+        QTRY_COMPARE(snacks.size(), 1);
+        QVERIFY(snacks.first().at(0).toString().startsWith(
+            QStringLiteral("The tutor's outbox cannot be changed")));
+        QTest::qWait(300);
+        QCOMPARE(server.requestsTo(chatPath).size(), 0);
+        QCOMPARE(snacks.size(), 1);
+        QCOMPARE(conversation(*tutor), QStringList { "user:Why? (waiting)" });
     }
 
     void refusedQuestionIsNotKept()
