@@ -43,21 +43,6 @@ double peakMb(qint64 processId)
     return 0;
 }
 
-bool shows(QQuickWindow *window, const QString &text)
-{
-    QList<QQuickItem *> pending { window->contentItem() };
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeLast();
-        pending << item->childItems();
-        auto *document = item->objectName() == QLatin1String("messageText")
-            ? item->property("textDocument").value<QQuickTextDocument *>()
-            : nullptr;
-        if (document && document->textDocument()->toPlainText().contains(text))
-            return true;
-    }
-    return false;
-}
-
 QQuickWindow *tutorScreen(QQmlApplicationEngine &engine, LiveTeacherAudioState *&tutor)
 {
     TestHome::writeSettings(QStringLiteral("http://127.0.0.1:9/crm/api"));
@@ -105,7 +90,8 @@ int markdown()
         tutor->messages()->append(QStringLiteral("assistant"), answer, std::nullopt);
         longest = std::max(longest, clock.elapsed() - last); // the append itself
         last = clock.elapsed();
-        const bool shown = waitFor([&] { return shows(window, QStringLiteral("end of ") + kind); }, 120000);
+        const bool shown
+            = waitFor([&] { return textShown(window, QStringLiteral("end of ") + kind); }, 120000);
         const qint64 total = clock.elapsed();
         waitFor([] { return false; }, 300); // its first frames
         std::printf(

@@ -74,22 +74,6 @@ int memory()
     return 0;
 }
 
-// Whether a bubble's text holds `text`.
-bool textShown(QQuickWindow *window, const QString &text)
-{
-    QList<QQuickItem *> pending { window->contentItem() };
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeLast();
-        pending << item->childItems();
-        auto *document = item->objectName() == QLatin1String("messageText")
-            ? item->property("textDocument").value<QQuickTextDocument *>()
-            : nullptr;
-        if (document && document->textDocument()->toPlainText().contains(text))
-            return true;
-    }
-    return false;
-}
-
 // Formula pictures drawn in the window's bubbles (loaded images in their documents) whose
 // TeX holds `salt`.
 int picturesShown(QQuickWindow *window, const QString &salt)
