@@ -6,7 +6,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <ctime>
@@ -88,6 +90,21 @@ LiveTeacherAudioState *tutorOf(QQuickWindow *window)
         pending << item->childItems();
     }
     return nullptr;
+}
+
+bool textShown(QQuickWindow *window, const QString &text)
+{
+    QList<QQuickItem *> pending { window->contentItem() };
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        pending << item->childItems();
+        auto *document = item->objectName() == QLatin1String("messageText")
+            ? item->property("textDocument").value<QQuickTextDocument *>()
+            : nullptr;
+        if (document && document->textDocument()->toPlainText().contains(text))
+            return true;
+    }
+    return false;
 }
 
 } // namespace TutorBench

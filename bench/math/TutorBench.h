@@ -21,6 +21,8 @@ bool waitFor(const std::function<bool()> &condition, int ms);
 QString answerWith(const QStringList &formulas);
 // Ten formulas of the kind tutors write, made new by `salt` so that no cache helps.
 QStringList formulas(const QString &salt);
+// Whether a bubble's text in `window` holds `text`.
+bool textShown(QQuickWindow *window, const QString &text);
 // The state of the tutor screen shown in `window`, or null.
 LiveTeacherAudioState *tutorOf(QQuickWindow *window);
 

@@ -7,7 +7,8 @@
 // - long answers: answers of 100 to 1,000 new formulas, from arrival to the first frame that
 //   shows them (goal < 1 s for 1,000), and how that time grows with the formulas;
 // - scroll: 200 bubbles scrolled end to end, the 95th percentile frame with math against the
-//   same list without (scroll.cpp).
+//   same list without (scroll.cpp);
+// - answers at the limits: Markdown of 56 KB, matrices, the worker against Node (limits.cpp).
 // The screen measures run in a child process of this one, so that each starts cold.
 #include "TestHome.h"
 #include "TestQml.h"
@@ -71,22 +72,6 @@ int memory()
     std::printf("engine alone, warm: %.1f ms per formula (%.1f ms of processor time)\n",
         warm.elapsed() / 10.0, (cpuMs() - cpu) / 10.0);
     return 0;
-}
-
-// Whether a bubble's text holds `text`.
-bool textShown(QQuickWindow *window, const QString &text)
-{
-    QList<QQuickItem *> pending { window->contentItem() };
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeLast();
-        pending << item->childItems();
-        auto *document = item->objectName() == QLatin1String("messageText")
-            ? item->property("textDocument").value<QQuickTextDocument *>()
-            : nullptr;
-        if (document && document->textDocument()->toPlainText().contains(text))
-            return true;
-    }
-    return false;
 }
 
 // Formula pictures drawn in the window's bubbles (loaded images in their documents) whose
@@ -250,6 +235,7 @@ double scrollPercentile(const QByteArray &output)
 } // namespace
 
 int scroll(bool math);
+int limits(const QString &mode);
 
 int main(int argc, char **argv)
 {
@@ -260,11 +246,19 @@ int main(int argc, char **argv)
         return scroll(true);
     if (app.arguments().contains(QStringLiteral("--scroll-without-math")))
         return scroll(false);
+    for (const QString &mode :
+        { QStringLiteral("--markdown"), QStringLiteral("--matrices"), QStringLiteral("--node") })
+        if (app.arguments().contains(mode))
+            return limits(mode);
     const int failed = memory();
     if (failed)
         return failed;
     if (child(QStringLiteral("--screen")).isEmpty())
         return 1;
+    for (const QString &mode :
+        { QStringLiteral("--node"), QStringLiteral("--markdown"), QStringLiteral("--matrices") })
+        if (child(mode).isEmpty())
+            return 1;
     const double withMath = scrollPercentile(child(QStringLiteral("--scroll")));
     const double withoutMath = scrollPercentile(child(QStringLiteral("--scroll-without-math")));
     if (withMath <= 0 || withoutMath <= 0)

@@ -150,7 +150,9 @@ Item {
             id: body
             objectName: "messageText"
             visible: bubble.hasText
-            width: Math.min(implicitWidth, parent.width)
+            // A long answer fills the bubble anyway; not asking its width on one line spares
+            // laying the whole text out twice on the GUI thread.
+            width: bubble.html.length > 20000 ? parent.width : Math.min(implicitWidth, parent.width)
             // Reading TutorMath first installs the formula pictures the rich text names.
             text: TutorMath.installed ? bubble.html : ""
             textFormat: TextEdit.RichText
