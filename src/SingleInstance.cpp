@@ -95,8 +95,11 @@ void SingleInstance::handOver()
 void SingleInstance::serve(QWindow *window)
 {
     m_window = window;
-    if (m_server)
-        connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::answer);
+    if (!m_server)
+        return;
+    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::answer);
+    // A start that came while the window was being made is waiting already.
+    answer();
 }
 
 void SingleInstance::answer()
@@ -105,7 +108,7 @@ void SingleInstance::answer()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // Whoever connects gets a moment to ask, and one thing to ask for.
         QTimer::singleShot(handOverMs, socket, &QLocalSocket::disconnectFromServer);
-        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        const auto read = [this, socket] {
             if (socket->bytesAvailable() < raiseRequest.size())
                 return;
             if (socket->read(raiseRequest.size()) == raiseRequest && m_window) {
@@ -117,6 +120,8 @@ void SingleInstance::answer()
                 socket->write(raisedAnswer);
             }
             socket->disconnectFromServer();
-        });
+        };
+        connect(socket, &QLocalSocket::readyRead, socket, read);
+        read();
     }
 }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWindow>
 #include <QtTest>
 
@@ -17,8 +18,9 @@
 namespace {
 
 // The app's start in a child process of this test: claims the profile and, when it may run,
-// shows a window and serves later starts until it is killed.
-int startInChild(const QString &settingsFile)
+// shows a window and serves later starts until it is killed; `serveAfterMs` late, as when
+// the window takes that long to make.
+int startInChild(const QString &settingsFile, int serveAfterMs)
 {
     TestHome::identify();
     if (!settingsFile.isEmpty())
@@ -27,10 +29,11 @@ int startInChild(const QString &settingsFile)
     if (!instance.claim())
         return instance.exitCode();
     QWindow window;
-    window.show();
-    instance.serve(&window);
     std::printf("running\n");
     std::fflush(stdout);
+    QThread::msleep(serveAfterMs);
+    window.show();
+    instance.serve(&window);
     return QGuiApplication::exec();
 }
 
@@ -42,12 +45,12 @@ class tst_SingleInstance : public QObject {
 private:
     std::vector<std::unique_ptr<QProcess>> m_children;
 
-    QProcess &start(const QString &settingsFile = {})
+    QProcess &start(const QString &settingsFile = {}, int serveAfterMs = 0)
     {
         auto child = std::make_unique<QProcess>();
         child->setProcessChannelMode(QProcess::MergedChannels);
-        child->start(
-            QCoreApplication::applicationFilePath(), { QStringLiteral("--start-child"), settingsFile });
+        child->start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--start-child"), settingsFile, QString::number(serveAfterMs) });
         m_children.push_back(std::move(child));
         return *m_children.back();
     }
@@ -82,6 +85,17 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
     }
 
+    // The second start comes while the first is still making its window: it waits for it.
+    void secondStartDuringTheFirstOnesStart()
+    {
+        QProcess &first = start({}, 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(printed(first, "running"), 10000);
+        QProcess &second = start();
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY(printed(first, "Another start handed over to this window"));
+    }
+
     void killedFirstLeavesNoLockBehind()
     {
         QProcess &first = start();
@@ -110,8 +124,8 @@ private slots:
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--start-child") == 0)
-        return startInChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], "--start-child") == 0)
+        return startInChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     tst_SingleInstance test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

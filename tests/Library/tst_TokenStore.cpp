@@ -240,12 +240,7 @@ private slots:
 
     // Signed in again while the app is killed at any step of the token's write: the next
     // run finds the old token or the new one, whole.
-    void killedWhileWritingKeepsAWholeToken_data()
-    {
-        QTest::addColumn<QString>("step");
-        for (const QString &step : KilledChild::stepNames())
-            QTest::newRow(qPrintable(step)) << step;
-    }
+    void killedWhileWritingKeepsAWholeToken_data() { KilledChild::addStepRows(); }
 
     void killedWhileWritingKeepsAWholeToken()
     {
@@ -256,7 +251,7 @@ private slots:
 
         QVERIFY(KilledChild::runUntilKilled({ QStringLiteral("--write-child"), newToken, step }));
 
-        const bool replaced = step == "renamed" || step == "folder synced";
+        const bool replaced = KilledChild::replacedAt(step);
         newRun();
         QCOMPARE(awaitTask(TokenStore::read()), std::optional<QString>(replaced ? newToken : token));
     }

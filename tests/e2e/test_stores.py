@@ -1,5 +1,5 @@
-"""What the app keeps on disk, seen from outside: one app per profile, and personal files
-that only the user can read."""
+"""What the app keeps on disk, seen from outside: one app per profile, personal files that
+only the user can read, and a saved video that outlives a damaged index."""
 
 import os
 import stat
@@ -45,6 +45,48 @@ class StoresEndToEnd(EndToEndTest):
                     if not stat.S_ISLNK(mode) and mode & 0o077:
                         opened.append(f"{oct(mode & 0o777)} {name}")
         self.assertEqual(opened, [])
+
+    def test_a_saved_video_outlives_a_damaged_index(self):
+        video = "/media/videos/lesson-101.mp4"
+        with self.student("damaged-index") as app:
+            self.open_maths(app)
+            app.press("Linear Equations")
+            app.wait_until_shows("Video player", "Video options")
+            app.press("Video options")
+            app.press("Save Offline")
+            wait_for("the saved video", lambda: "SUCCESS: Video saved is now available offline" in app.console(),
+                     timeout=60)
+        files = os.path.join(self.home_path("damaged-index"), "cache", "Kestrune", "kestrune-desktop", "files")
+        for suffix in ("-wal", "-shm"):
+            if os.path.exists(os.path.join(files, "index.sqlite" + suffix)):
+                os.remove(os.path.join(files, "index.sqlite" + suffix))
+        with open(os.path.join(files, "index.sqlite"), "wb") as index:
+            index.write(b"\x5a" * 8192)
+
+        # The index is made anew and takes the video back: still offered as saved.
+        with self.app("damaged-index") as app:
+            self.open_maths(app)
+            self.assertIn("saved files taken back into the index", app.console())
+            app.press("Linear Equations")
+            app.wait_until_shows("Video player", "Video options")
+            app.press("Video options")
+            app.wait_until_shows("Delete offline video")
+            app.key("Escape")
+
+        # And it plays offline, from the copy.
+        self.server.set_offline(True)
+        self.addCleanup(self.server.set_offline, False)
+        with self.app("damaged-index") as app:
+            self.open_maths(app)
+            fetched = self.server.received("GET", video)
+            app.press("Linear Equations")
+            app.wait_for_description("Video player", "Paused")
+            self.assertEqual(self.server.received("GET", video), fetched)
+
+    def open_maths(self, app):
+        app.wait_until_shows("Mathematics")
+        app.press("Mathematics")
+        app.wait_until_shows("Available Tutorials", "Linear Equations")
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QProcess>
+#include <QTest>
 
 #include <csignal>
 
@@ -23,10 +24,16 @@ const QHash<QString, AtomicFile::Step> &steps()
 
 } // namespace
 
-QStringList stepNames()
+void addStepRows()
 {
-    return { QStringLiteral("created"), QStringLiteral("synced"), QStringLiteral("renamed"),
-        QStringLiteral("folder synced") };
+    QTest::addColumn<QString>("step");
+    for (const char *step : { "created", "synced", "renamed", "folder synced" })
+        QTest::newRow(step) << QString::fromLatin1(step);
+}
+
+bool replacedAt(const QString &stepName)
+{
+    return steps().value(stepName) >= AtomicFile::Step::Renamed;
 }
 
 void dieAt(const QString &stepName)

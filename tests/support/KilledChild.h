@@ -6,9 +6,11 @@
 // write: the test's own binary runs again as a child that writes and is killed.
 namespace KilledChild {
 
-// The names of AtomicFile's steps, for a test's data table: "created", "synced", "renamed",
-// "folder synced".
-QStringList stepNames();
+// A test's data table of AtomicFile's steps: the column "step", a row per step ("created",
+// "synced", "renamed", "folder synced").
+void addStepRows();
+// Whether a write killed at `stepName` had already put its new contents in place.
+bool replacedAt(const QString &stepName);
 // In the child: dies by SIGKILL as soon as an AtomicFile write reaches the step of that name.
 void dieAt(const QString &stepName);
 // Runs this binary with `arguments` and waits for it; true when it died by SIGKILL.

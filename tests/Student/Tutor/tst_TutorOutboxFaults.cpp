@@ -47,10 +47,7 @@ int addInChild(const QString &path, const QString &step)
 
 QStringList waitingTexts()
 {
-    QStringList texts;
-    for (const TutorOutboxEntry &entry : TutorOutbox::forCurrentAccount()->entries())
-        texts << entry.text;
-    return texts;
+    return textsIn(*TutorOutbox::forCurrentAccount());
 }
 
 } // namespace
@@ -59,11 +56,9 @@ class tst_TutorOutboxFaults : public QObject {
     Q_OBJECT
 
 private:
+    // The chat service and the probe, on a connection the platform calls ethernet.
     TestHttpServer server;
     FakeConnectivity connectivity;
-    ScriptedRecognizer recognizer;
-    QList<ScriptedSpeechEngine::Spoken> spoken;
-    int speechStops = 0;
 
 private slots:
     void initTestCase()
@@ -78,6 +73,9 @@ private slots:
     {
         QFile::remove(TutorOutbox::forCurrentAccount()->filePath());
         server.respond(probePath, ScriptedResponse::html("<html>captive</html>", 503));
+        ScriptedRecognizer recognizer;
+        QList<ScriptedSpeechEngine::Spoken> spoken;
+        int speechStops = 0;
         LiveTeacherAudioState tutor;
         tutor.setSpeechRecognizer(&recognizer);
         tutor.setSpeechEngine(std::make_unique<ScriptedSpeechEngine>(&spoken, &speechStops));
@@ -124,12 +122,7 @@ private slots:
         }
     }
 
-    void killedWhileAddingLeavesAWholeOutbox_data()
-    {
-        QTest::addColumn<QString>("step");
-        for (const QString &step : KilledChild::stepNames())
-            QTest::newRow(qPrintable(step)) << step;
-    }
+    void killedWhileAddingLeavesAWholeOutbox_data() { KilledChild::addStepRows(); }
 
     void killedWhileAddingLeavesAWholeOutbox()
     {
@@ -140,7 +133,7 @@ private slots:
 
         QVERIFY(KilledChild::runUntilKilled({ QStringLiteral("--add-child"), path, step }));
 
-        const bool replaced = step == "renamed" || step == "folder synced";
+        const bool replaced = KilledChild::replacedAt(step);
         const TutorOutbox outbox(path);
         const QStringList expected
             = replaced ? QStringList { "First?", "Second?" } : QStringList { "First?" };
