@@ -19,6 +19,19 @@ class TestStudentScreens : public QObject {
     Q_OBJECT
 private:
     TestHttpServer server;
+    const QString probe = QStringLiteral("/probe");
+    const QString list = QStringLiteral("/crm/api/student/subject-list");
+
+    // The dashboard in a window, offline (the probe page answers 503), showing `stored`:
+    // the subject list read while the network was up.
+    QQuickWindow *offlineDashboard(QQmlApplicationEngine &engine, const QByteArray &stored)
+    {
+        server.respond(list, ScriptedResponse::json(stored));
+        awaitTask(RestClient(server.url(QStringLiteral("/crm/api")))
+                      .authGet(QStringLiteral("/student/subject-list")));
+        server.respond(probe, ScriptedResponse::html("<html></html>", 503));
+        return TestQml::show(engine, QStringLiteral("Student/Home/Dashboard"));
+    }
 
 private slots:
     void initTestCase()
@@ -77,15 +90,9 @@ private slots:
 
     void offlineDashboardSaysHowOldItsDataIs()
     {
-        const QString probe = QStringLiteral("/probe");
-        server.respond(QStringLiteral("/crm/api/student/subject-list"),
-            ScriptedResponse::json(R"({"status":"success","data":[]})"));
-        const RestClient client(server.url(QStringLiteral("/crm/api")));
-        awaitTask(client.authGet(QStringLiteral("/student/subject-list")));
-        server.respond(probe, ScriptedResponse::html("<html></html>", 503));
         QAccessible::setActive(true);
         QQmlApplicationEngine engine;
-        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/Home/Dashboard"));
+        QQuickWindow *window = offlineDashboard(engine, R"({"status":"success","data":[]})");
         QVERIFY(window);
         QQuickItem *line = TestQml::named(window, QStringLiteral("cachedAnswerBar"));
         QVERIFY(line);
@@ -97,7 +104,8 @@ private slots:
         QVERIFY(accessibleNames(window).contains(said));
 
         server.respond(probe, ScriptedResponse::html("<html></html>"));
-        awaitTask(client.authGet(QStringLiteral("/student/subject-list")));
+        awaitTask(RestClient(server.url(QStringLiteral("/crm/api")))
+                      .authGet(QStringLiteral("/student/subject-list")));
         QTRY_VERIFY(!line->isVisible());
         QCOMPARE(line->height(), 0.0);
     }
@@ -107,14 +115,9 @@ private slots:
     // no spinner shows meanwhile.
     void dashboardComesBackByItself()
     {
-        const QString probe = QStringLiteral("/probe");
-        const QString list = QStringLiteral("/crm/api/student/subject-list");
-        server.respond(list, ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"Old"}]})"));
-        const RestClient client(server.url(QStringLiteral("/crm/api")));
-        awaitTask(client.authGet(QStringLiteral("/student/subject-list")));
-        server.respond(probe, ScriptedResponse::html("<html></html>", 503));
         QQmlApplicationEngine engine;
-        QQuickWindow *window = TestQml::show(engine, QStringLiteral("Student/Home/Dashboard"));
+        QQuickWindow *window
+            = offlineDashboard(engine, R"({"status":"success","data":[{"id":1,"name":"Old"}]})");
         QVERIFY(window);
         QQuickItem *line = TestQml::named(window, QStringLiteral("cachedAnswerBar"));
         QQuickItem *icon = TestQml::named(window, QStringLiteral("connectivityButton"));
@@ -127,7 +130,8 @@ private slots:
 
         server.clearRequests();
         server.respond(probe, ScriptedResponse::html("<html></html>"));
-        server.respond(list, ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"New"}]})"));
+        server.respond(
+            list, ScriptedResponse::json(R"({"status":"success","data":[{"id":1,"name":"New"}]})"));
         QMetaObject::invokeMethod(icon, "clicked");
 
         QTRY_VERIFY(!line->isVisible());
