@@ -132,6 +132,18 @@ Page {
         }
     }
 
+    // The school's settings, for a student who has to name another school or the tutor's key.
+    AppBarButton {
+        objectName: "schoolSettingsButton"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 4
+        iconName: "settings"
+        iconColor: "#424242"
+        tip: qsTr("School settings")
+        onClicked: Navigator.push("SchoolSettings")
+    }
+
     // Made on first use: most sign-ins never need it, and the first frame comes sooner.
     property ErrorDialog errorDialog: null
 
