@@ -84,7 +84,11 @@ void prepare(QGuiApplication &app)
     app.setOrganizationName(QStringLiteral("Kestrune"));
     app.setApplicationName(QStringLiteral("kestrune-desktop"));
     app.setApplicationDisplayName(QStringLiteral("Kestrune"));
-    app.setDesktopFileName(QStringLiteral("kestrune-desktop"));
+    app.setDesktopFileName(QString::fromLatin1(appId));
+    // X11's window class names the app by its id too (Qt takes the instance name from
+    // RESOURCE_NAME when the first window is made); -name or a RESOURCE_NAME set by the user win.
+    if (!qEnvironmentVariableIsSet("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", appId);
     AppTranslations::install(app, AppTranslations::installedFolder());
     // A phone app would lock the orientation to portrait here; a desktop window has none.
     useSmallTextureAtlas();

@@ -9,6 +9,10 @@ class QWindow;
 
 // Start-up pieces shared by the app, its GUI tests and the start-up benchmark.
 namespace AppStartup {
+// The app's one id: the launcher's name (org.kestrune.desktop.desktop), the AppStream id, the
+// icon's name, the Wayland app id and the X11 window's instance name.
+constexpr const char *appId = "org.kestrune.desktop";
+
 // Identity, bundled fonts, Material style and settings, and the workers that warm up the
 // graphics driver and the image formats; call right after the application object.
 void prepare(QGuiApplication &app);

@@ -9,8 +9,21 @@ fail() {
   exit 1
 }
 
-appstreamcli validate --no-net "$source_dir/packaging/org.kestrune.desktop.metainfo.xml"
-desktop-file-validate "$source_dir/packaging/kestrune-desktop.desktop"
+appstreamcli validate --pedantic --no-net "$source_dir/packaging/org.kestrune.desktop.metainfo.xml"
+# SingleMainWindow is a key of the Desktop Entry format 1.5, which Debian 12's validator (0.26)
+# does not know yet (lintian does): that one complaint is no fault, every other one is.
+launcher_faults="$(desktop-file-validate "$source_dir/packaging/org.kestrune.desktop.desktop" 2>&1 \
+  | grep -v 'key "SingleMainWindow" in group "Desktop Entry", but keys extending the format' || true)"
+[ -z "$launcher_faults" ] || fail "the launcher does not validate: $launcher_faults"
+# One id everywhere: the metadata's, the launcher's name, its icon and window class, the app's own.
+app_id="$(sed -n 's|^  <id>\(.*\)</id>$|\1|p' "$source_dir/packaging/org.kestrune.desktop.metainfo.xml")"
+[ "$app_id" = org.kestrune.desktop ] || fail "the metainfo's id is '$app_id'"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
+  "$source_dir/packaging/org.kestrune.desktop.metainfo.xml" || fail "the metainfo launches another launcher"
+for line in "Icon=$app_id" "StartupWMClass=$app_id"; do
+  grep -qx "$line" "$source_dir/packaging/$app_id.desktop" || fail "the launcher lacks $line"
+done
+grep -q "appId = \"$app_id\"" "$source_dir/src/AppStartup.h" || fail "the app names itself otherwise"
 grep -q "<release version=\"$version\"" "$source_dir/packaging/org.kestrune.desktop.metainfo.xml" \
   || fail "the metainfo has no release $version"
 # Each screenshot the metainfo lists is one that scripts/screenshots.sh renders into the repository.
@@ -23,12 +36,12 @@ deb="$build_dir/kestrune-desktop_${version}_amd64.deb"
 [ -f "$deb" ] || fail "$deb was not made"
 
 files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
-for wanted in ./usr/bin/kestrune-desktop ./usr/share/applications/kestrune-desktop.desktop \
+for wanted in ./usr/bin/kestrune-desktop ./usr/share/applications/org.kestrune.desktop.desktop \
   ./usr/share/metainfo/org.kestrune.desktop.metainfo.xml \
-  ./usr/share/icons/hicolor/scalable/apps/kestrune-desktop.svg \
-  ./usr/share/icons/hicolor/48x48/apps/kestrune-desktop.png \
-  ./usr/share/icons/hicolor/128x128/apps/kestrune-desktop.png \
-  ./usr/share/icons/hicolor/256x256/apps/kestrune-desktop.png \
+  ./usr/share/icons/hicolor/scalable/apps/org.kestrune.desktop.svg \
+  ./usr/share/icons/hicolor/48x48/apps/org.kestrune.desktop.png \
+  ./usr/share/icons/hicolor/128x128/apps/org.kestrune.desktop.png \
+  ./usr/share/icons/hicolor/256x256/apps/org.kestrune.desktop.png \
   ./usr/share/doc/kestrune-desktop/copyright ./usr/share/doc/kestrune-desktop/changelog.gz \
   ./usr/share/man/man1/kestrune-desktop.1.gz; do
   grep -qx "$wanted" <<<"$files" || fail "missing $wanted"
