@@ -31,7 +31,17 @@ for url in $(grep -o 'https://[^<]*\.png' "$source_dir/packaging/org.kestrune.de
   [ -f "$source_dir/packaging/screenshots/${url##*/}" ] || fail "packaging/screenshots/ has no ${url##*/} ($url)"
 done
 
+# The first screenshot a software centre shows is the student's dashboard.
+grep -A2 '<screenshot type="default">' "$source_dir/packaging/org.kestrune.desktop.metainfo.xml" | grep -q dashboard.png \
+  || fail "the default screenshot is not the dashboard"
+# The licences of what is bundled are there in full (Apache-2.0 by Debian's common licence).
+for paragraph in "License: OFL-1.1" "License: ParaType-Free-Font-License" "License: Apache-2.0"; do
+  grep -qx "$paragraph" "$source_dir/packaging/copyright" || fail "the copyright file has no '$paragraph' paragraph"
+done
+
+rm -f "$build_dir"/kestrune-desktop-dbgsym_*.ddeb
 (cd "$build_dir" && cpack -G DEB >/dev/null)
+[ -f "$build_dir/kestrune-desktop-dbgsym_${version}_amd64.ddeb" ] || fail "no debug symbols package was made"
 deb="$build_dir/kestrune-desktop_${version}_amd64.deb"
 [ -f "$deb" ] || fail "$deb was not made"
 
@@ -53,7 +63,7 @@ fi
 depends="$(dpkg-deb -f "$deb" Depends)"
 for wanted in libqt6core6 libqt6quick6 libqt6multimedia6 libqt6pdf6 libqt6texttospeech6 libqcoro6network0 \
   libqt6keychain1 libpocketsphinx3 pocketsphinx-en-us qt6-speech-flite-plugin qml6-module-qtquick-controls \
-  gstreamer1.0-plugins-good gstreamer1.0-libav; do
+  gstreamer1.0-plugins-good gstreamer1.0-libav qt6-wayland; do
   grep -q "\b$wanted\b" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done
 
@@ -63,5 +73,8 @@ dpkg-deb -x "$deb" "$unpacked"
 printed="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$unpacked/usr/bin/kestrune-desktop" --version)"
 [ "$printed" = "kestrune-desktop $version" ] || fail "the packaged binary printed '$printed'"
 
-lintian --fail-on error "$deb"
+file "$unpacked/usr/bin/kestrune-desktop" | grep -q ', stripped' || fail "the packaged binary is not stripped"
+readelf -d "$unpacked/usr/bin/kestrune-desktop" | grep -q 'BIND_NOW' || fail "the packaged binary is not bound at once"
+
+lintian --fail-on error,warning "$deb"
 echo "package_check: $deb passed"
