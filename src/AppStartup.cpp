@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QThreadPool>
 
+#include <algorithm>
+
 // The path to the first frame of the sign-in screen, in order: the typefaces and the workers
 // that warm up the graphics driver and the image formats (prepare), the shell with the
 // sign-in screen (loadShell), the window (placeAndShow); whatever the first frame does not
@@ -118,18 +120,26 @@ void afterFirstFrame(QQuickWindow *window, std::function<void()> work)
     QObject::connect(window, &QQuickWindow::frameSwapped, window, std::move(work), Qt::SingleShotConnection);
 }
 
+QRect normalGeometry(const QRect &available)
+{
+    // On a screen smaller than the window (a 1024x600 netbook) the window takes the whole
+    // available area rather than hanging over its edges, where its title bar could not be reached.
+    QRect frame(QPoint(), normalSize.boundedTo(available.size()));
+    frame.moveCenter(available.center());
+    frame.moveTop(std::max(frame.top(), available.top()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    return frame;
+}
+
 void placeAndShow(QWindow *window)
 {
     window->setWindowStates(Qt::WindowNoState);
-    window->resize(1000, 700);
+    window->resize(normalSize);
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect frame(QPoint(), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->setPosition(frame.topLeft());
-    }
+    if (screen)
+        window->setGeometry(normalGeometry(screen->availableGeometry()));
     if (auto *quickWindow = qobject_cast<QQuickWindow *>(window))
         afterFirstFrame(quickWindow, loadTheRest);
     window->show();
