@@ -6,16 +6,19 @@ include(GNUInstallDirs)
 install(TARGETS kestrune-desktop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT app)
 # The math worker is started by the app only, so it stays out of the command path.
 install(TARGETS kestrune-math RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kestrune-desktop COMPONENT app)
-install(FILES packaging/kestrune-desktop.desktop
+# The app's one id, org.kestrune.desktop, names the launcher, the metadata and the icon, as
+# it names the app's Wayland app id and X11 window class (AppStartup::appId), so that docks and
+# software centres tie them together.
+install(FILES packaging/org.kestrune.desktop.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT app)
 install(FILES packaging/org.kestrune.desktop.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT app)
 install(FILES assets/Images/kestrune-desktop.svg
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT app)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME org.kestrune.desktop.svg COMPONENT app)
 foreach(_size 48 128 256)
   install(FILES packaging/icons/kestrune-desktop-${_size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
-    RENAME kestrune-desktop.png COMPONENT app)
+    RENAME org.kestrune.desktop.png COMPONENT app)
 endforeach()
 install(FILES packaging/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrune-desktop COMPONENT app)

@@ -24,6 +24,9 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
   # Qt run-time pieces loaded as plug-ins or QML modules
   libqt6sql6-sqlite qt6-qpa-plugins qt6-image-formats-plugins
+  # the Wayland platform (a Wayland desktop with no X server) and Qt's own catalogues, which
+  # translate the toolkit's dialogs and buttons (the translations test loads the German ones)
+  qt6-wayland qt6-translations-l10n
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtcore
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-shapes

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QThreadPool>
 
+#include <algorithm>
+
 // The path to the first frame of the sign-in screen, in order: the typefaces and the workers
 // that warm up the graphics driver and the image formats (prepare), the shell with the
 // sign-in screen (loadShell), the window (placeAndShow); whatever the first frame does not
@@ -85,7 +87,11 @@ void prepare(QGuiApplication &app)
     app.setOrganizationName(QStringLiteral("Kestrune"));
     app.setApplicationName(QStringLiteral("kestrune-desktop"));
     app.setApplicationDisplayName(QStringLiteral("Kestrune"));
-    app.setDesktopFileName(QStringLiteral("kestrune-desktop"));
+    app.setDesktopFileName(QString::fromLatin1(appId));
+    // X11's window class names the app by its id too (Qt takes the instance name from
+    // RESOURCE_NAME when the first window is made); -name or a RESOURCE_NAME set by the user win.
+    if (!qEnvironmentVariableIsSet("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", appId);
     AppTranslations::install(app, AppTranslations::installedFolder());
     // A phone app would lock the orientation to portrait here; a desktop window has none.
     useSmallTextureAtlas();
@@ -118,18 +124,26 @@ void afterFirstFrame(QQuickWindow *window, std::function<void()> work)
     QObject::connect(window, &QQuickWindow::frameSwapped, window, std::move(work), Qt::SingleShotConnection);
 }
 
+QRect normalGeometry(const QRect &available)
+{
+    // On a screen smaller than the window (a 1024x600 netbook) the window takes the whole
+    // available area rather than hanging over its edges, where its title bar could not be reached.
+    QRect frame(QPoint(), normalSize.boundedTo(available.size()));
+    frame.moveCenter(available.center());
+    frame.moveTop(std::max(frame.top(), available.top()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    return frame;
+}
+
 void placeAndShow(QWindow *window)
 {
     window->setWindowStates(Qt::WindowNoState);
-    window->resize(1000, 700);
+    window->resize(normalSize);
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect frame(QPoint(), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->setPosition(frame.topLeft());
-    }
+    if (screen)
+        window->setGeometry(normalGeometry(screen->availableGeometry()));
     if (auto *quickWindow = qobject_cast<QQuickWindow *>(window))
         afterFirstFrame(quickWindow, loadTheRest);
     window->show();

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Library/AppSettings.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTextStream>
@@ -24,6 +26,18 @@ void acceptQtOptions(QCommandLineParser &parser)
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
+}
+
+// Where the settings come from, for the end of the help.
+QString settingsPlaces()
+{
+    QString text
+        = QStringLiteral("\nSettings (baseUrl, imageUploadUrl, connectivityProbeUrl, chatApiKey) are read "
+                         "from:\n  ")
+        + AppSettings::filePath() + QStringLiteral(" (the user's own; the app writes it)\n");
+    for (const QString &path : AppSettings::systemFilePaths())
+        text += QStringLiteral("  ") + path + QStringLiteral(" (for everyone on this computer)\n");
+    return text;
 }
 
 } // namespace
@@ -51,7 +65,8 @@ CommandLine CommandLine::parse(const QStringList &arguments, QTextStream &out, Q
     // Without an application object Qt cannot name the program in the usage line.
     const QString program = arguments.isEmpty() ? QStringLiteral("kestrune-desktop")
                                                 : QFileInfo(arguments.constFirst()).fileName();
-    const QString helpText = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+    const QString helpText
+        = parser.helpText().replace(QStringLiteral("<executable_name>"), program) + settingsPlaces();
 
     CommandLine result;
     const bool understood = parser.parse(arguments);
@@ -75,5 +90,14 @@ CommandLine CommandLine::parse(const QStringList &arguments, QTextStream &out, Q
     }
     out.flush();
     result.settingsFile = parser.value(settings);
+    if (result.run && parser.isSet(settings)) {
+        const QString why = AppSettings::unusableBecause(result.settingsFile);
+        if (!why.isEmpty()) {
+            err << "Cannot read the settings file " << result.settingsFile << ": " << why << "\n";
+            err.flush();
+            result.run = false;
+            result.exitCode = 2;
+        }
+    }
     return result;
 }

@@ -12,7 +12,8 @@ struct CommandLine {
     // Whether to go on and start the app; when not, the process exits with `exitCode`.
     bool run = true;
     int exitCode = 0;
-    // Another settings file than the one in the user's config folder (--settings FILE).
+    // Another settings file than the one in the user's config folder (--settings FILE); a
+    // missing or unreadable one is refused with exit code 2.
     QString settingsFile;
 
     // Reads `arguments` (the program's name first); help, version and errors are written to

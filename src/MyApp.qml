@@ -20,10 +20,14 @@ ApplicationWindow {
     // so with `takesBack: true`; the navigator then leaves the back keys to it.
     readonly property var currentScreen: stack.currentItem
     readonly property bool screenTakesBack: currentScreen !== null && currentScreen.takesBack === true
+    // A right-to-left language (its catalogue says so, or -reverse) mirrors every screen.
+    readonly property bool rightToLeft: Application.layoutDirection === Qt.RightToLeft
 
     StackView {
         id: stack
         anchors.fill: parent
+        LayoutMirroring.enabled: window.rightToLeft
+        LayoutMirroring.childrenInherit: true
 
         // Screen names parallel to the stack's items, for the navigator's report.
         property var names: []
@@ -58,11 +62,15 @@ ApplicationWindow {
     GlobalLoaderOverlay {
         anchors.fill: parent
         z: 1000
+        LayoutMirroring.enabled: window.rightToLeft
+        LayoutMirroring.childrenInherit: true
     }
 
     ToastHost {
         anchors.fill: parent
         z: 1001
+        LayoutMirroring.enabled: window.rightToLeft
+        LayoutMirroring.childrenInherit: true
     }
 
     Component.onCompleted: {

@@ -98,25 +98,41 @@ Page {
 
                 Item { Layout.fillWidth: true }
 
-                Label {
+                // An item of its own rather than the text itself: a Label is always static
+                // text to a screen reader, and a button a button, whatever role it is given.
+                Item {
                     id: forgotLink
                     objectName: "forgotLink"
-                    textFormat: Text.PlainText
-                    text: qsTr("Forgot password")
-                    color: StyleConfig.blueAccent
-                    font.underline: forgotArea.containsMouse || activeFocus
+                    implicitWidth: forgotText.implicitWidth
+                    implicitHeight: forgotText.implicitHeight
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Link
-                    Accessible.name: text
-                    Keys.onReturnPressed: Navigator.replace("forgot")
-                    Keys.onEnterPressed: Navigator.replace("forgot")
+                    Accessible.name: forgotText.text
+                    Accessible.focusable: true
+                    Accessible.onPressAction: follow()
+                    Keys.onReturnPressed: follow()
+                    Keys.onEnterPressed: follow()
 
-                    MouseArea {
-                        id: forgotArea
-                        anchors.fill: parent
-                        hoverEnabled: true
+                    function follow() {
+                        Navigator.replace("forgot")
+                    }
+
+                    Label {
+                        id: forgotText
+                        textFormat: Text.PlainText
+                        text: qsTr("Forgot password")
+                        color: StyleConfig.blueAccent
+                        font.underline: forgotHover.hovered || forgotLink.activeFocus
+                        Accessible.ignored: true
+                    }
+
+                    TapHandler {
+                        onTapped: forgotLink.follow()
+                    }
+
+                    HoverHandler {
+                        id: forgotHover
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: Navigator.replace("forgot")
                     }
                 }
             }
@@ -130,6 +146,18 @@ Page {
                 onClicked: state.login()
             }
         }
+    }
+
+    // The school's settings, for a student who has to name another school or the tutor's key.
+    AppBarButton {
+        objectName: "schoolSettingsButton"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 4
+        iconName: "settings"
+        iconColor: "#424242"
+        tip: qsTr("School settings")
+        onClicked: Navigator.push("SchoolSettings")
     }
 
     // Made on first use: most sign-ins never need it, and the first frame comes sooner.

@@ -1,5 +1,7 @@
 #include "SignInState.h"
 
+#include "SchoolSettingsState.h"
+
 #include "Library/Detach.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
@@ -60,6 +62,11 @@ void SignInState::navigateToDashboard(const QString &role)
 
 void SignInState::navigateToDashboardIfLoggedIn()
 {
+    // Without a school to sign in to, the form that names it comes first.
+    if (SchoolSettingsState::schoolAddressMissing()) {
+        Navigator::instance()->replaceAll(QStringLiteral("SchoolSettings"));
+        return;
+    }
     detach(routeIfSignedIn(), QStringLiteral("Routing"));
 }
 

@@ -25,8 +25,9 @@ std::optional<QDateTime> parseIso(const QString &text)
 
 QString format(const QDateTime &dateTime, const QString &pattern)
 {
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(dateTime, pattern);
+    // The user's language names the months and the half of the day; in US English (and in
+    // the C locale of a machine with none set) the text is the record's US date.
+    return QLocale().toString(dateTime, pattern);
 }
 
 } // namespace DateText

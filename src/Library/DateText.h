@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// Date-times as the school's records write them, shown in US English.
+// Date-times as the school's records write them, shown in the user's language.
 namespace DateText {
 
 // Reads an ISO 8601 date-time: "2024-03-05", "2024-03-05 14:30", "2024-03-05T14:30:00",
@@ -13,7 +13,7 @@ namespace DateText {
 // converted, so the student sees the time the record names. nullopt when it is no date.
 std::optional<QDateTime> parseIso(const QString &text);
 
-// `dateTime` in the "en_US" locale with a QDateTime pattern.
+// `dateTime` with a QDateTime pattern, in the user's locale (QLocale()).
 QString format(const QDateTime &dateTime, const QString &pattern);
 
 } // namespace DateText

@@ -333,7 +333,12 @@ QCoro::Task<bool> RestClient::checkInternetConnection() const
         co_return false;
     }
 
-    QNetworkRequest request { QUrl(AppSettings::instance().connectivityProbeUrl) };
+    // With no check page set, the platform's own report of the connection (the desktop's
+    // network check) is the answer, and the request itself decides.
+    const QString probeUrl = AppSettings::instance().connectivityProbeUrl;
+    if (probeUrl.isEmpty())
+        co_return true;
+    QNetworkRequest request { QUrl(probeUrl) };
     request.setRawHeader("Accept", "text/html");
     ReplyPtr reply(NetworkAccess::manager().get(request));
     const std::chrono::milliseconds limit = probeLimit;

@@ -82,7 +82,8 @@ public:
     QCoro::Task<QVariant> authGetLive(QString endpoint) const;
 
     // Connectivity probe: false only when the platform reports no usable connection type
-    // or the probe page answers other than 200.
+    // or the probe page answers other than 200. With no probe page set, the platform's report
+    // alone decides.
     QCoro::Task<bool> checkInternetConnection() const;
     // How long the probe page may take before the request is tried anyway. Tests shorten it
     // so that none has to wait the default out.

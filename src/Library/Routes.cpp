@@ -14,6 +14,7 @@ const QList<Route> &table()
         { QLatin1StringView("SignIn"), QLatin1StringView("SignIn.qml") },
         { QLatin1StringView("forgot"), QLatin1StringView("forgot.qml") },
         { QLatin1StringView("veryfy"), QLatin1StringView("veryfy.qml") },
+        { QLatin1StringView("SchoolSettings"), QLatin1StringView("SchoolSettings.qml") },
 
         { QLatin1StringView("MainNav"), QLatin1StringView("Student/Home/MainNav.qml") },
         { QLatin1StringView("Dashboard"), QLatin1StringView("Student/Home/Dashboard.qml") },

@@ -30,4 +30,17 @@ QCoro::Task<ApiResult<SignedInUser>> signIn(QString email, QString password)
     });
 }
 
+QCoro::Task<ApiResult<bool>> checkSchool(QString apiBase, std::chrono::milliseconds deadline)
+{
+    using Result = ApiResult<bool>;
+    const RestClient client = RestClient(apiBase).withDeadline(deadline);
+    QCoro::Task<QVariant> call = client.guestGet();
+    const std::optional<QVariant> answer
+        = co_await answerOrNothing(std::move(call), QStringLiteral("School check"));
+    const AnswerRule<bool> rule { QStringLiteral("no answer to read"),
+        QStringLiteral("the answer is not an envelope"),
+        [](const Envelope &) { return Result::success(true); } };
+    co_return readAnswer(answer, rule, [](const Envelope &) { return Result::success(true); });
+}
+
 } // namespace AccountApi

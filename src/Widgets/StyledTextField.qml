@@ -17,6 +17,14 @@ TextField {
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: true
     Accessible.name: hint
+    // Qt 6.4 gives no accessible name at all to a field whose accessible carries the password
+    // flag, so a screen reader said only "password text". The flag is taken off again when
+    // Qt sets it: the field still tells it is a password field (from its echo mode), and its
+    // name is read.
+    Accessible.onPasswordEditChanged: {
+        if (Accessible.passwordEdit)
+            Accessible.passwordEdit = false
+    }
 
     background: Rectangle {
         radius: Math.min(StyleConfig.inputStyle.radius, height / 2)

@@ -30,6 +30,16 @@ private slots:
         AppStartup::prepare(*qGuiApp);
     }
 
+    // The launcher, the metadata and the icon are named by the app's id: the desktop finds the
+    // app's windows by it (the Wayland app id; the X11 window's instance name).
+    void theAppNamesItselfByItsId()
+    {
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.kestrune.desktop"));
+        QCOMPARE(qgetenv("RESOURCE_NAME"), QByteArray("org.kestrune.desktop"));
+        // The settings and caches keep their folders.
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("kestrune-desktop"));
+    }
+
     // Swaps come from the render thread and may pile up before the GUI thread looks: the
     // hook still runs once.
     void afterFirstFrameRunsOnceWhenSwapsPileUp()

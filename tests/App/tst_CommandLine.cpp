@@ -10,7 +10,18 @@
 // and --version on a machine with no display.
 class TestCommandLine : public QObject {
     Q_OBJECT
+private:
+    QTemporaryDir folder;
+    QString schoolFile() const { return folder.filePath(QStringLiteral("school.ini")); }
+
 private slots:
+    void initTestCase()
+    {
+        QFile file(schoolFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("baseUrl=http://school.invalid/crm/api\n");
+    }
+
     void parses_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -28,8 +39,21 @@ private slots:
                                        << QStringLiteral("kestrune-desktop ") << QString() << QString();
         QTest::newRow("help") << QStringList { "--help" } << false << 0 << QStringLiteral("--settings <file>")
                               << QString() << QString();
-        QTest::newRow("settings") << QStringList { "--settings", "/tmp/school.ini" } << true << 0 << QString()
-                                  << QString() << QStringLiteral("/tmp/school.ini");
+        QTest::newRow("help lists the settings files")
+            << QStringList { "--help" } << false << 0
+            << QStringLiteral("/Kestrune/kestrune-desktop/settings.ini (the user's own") << QString()
+            << QString();
+        QTest::newRow("settings") << QStringList { "--settings", schoolFile() } << true << 0 << QString()
+                                  << QString() << schoolFile();
+        QTest::newRow("settings file missing")
+            << QStringList { "--settings", folder.filePath(QStringLiteral("none.ini")) } << false << 2
+            << QString()
+            << QStringLiteral("Cannot read the settings file %1: there is no such file")
+                   .arg(folder.filePath(QStringLiteral("none.ini")))
+            << folder.filePath(QStringLiteral("none.ini"));
+        QTest::newRow("settings file a folder")
+            << QStringList { "--settings", folder.path() } << false << 2 << QString()
+            << QStringLiteral("it is a folder") << folder.path();
         QTest::newRow("settings without a file") << QStringList { "--settings" } << false << 1 << QString()
                                                  << QStringLiteral("--settings") << QString();
         QTest::newRow("unknown option") << QStringList { "--bogus" } << false << 1 << QString()
@@ -57,8 +81,8 @@ private slots:
         QFETCH(QString, printedErr);
         QVERIFY2(printedOut.isEmpty() ? out.isEmpty() : out.contains(printedOut), qPrintable(out));
         QVERIFY2(printedErr.isEmpty() ? err.isEmpty() : err.contains(printedErr), qPrintable(err));
-        // Refusals show the help so that the right form is at hand.
-        if (line.exitCode != 0)
+        // Refusals of the form show the help so that the right form is at hand.
+        if (line.exitCode == 1)
             QVERIFY(err.contains(QStringLiteral("--version")));
     }
 
@@ -72,6 +96,8 @@ private slots:
                                  << QStringLiteral("kestrune-desktop " KESTRUNE_TEST_VERSION "\n");
         QTest::newRow("help") << QStringList { "--help" } << 0 << QStringLiteral("--settings <file>");
         QTest::newRow("unknown") << QStringList { "--bogus" } << 1 << QStringLiteral("Usage:");
+        QTest::newRow("missing settings file") << QStringList { "--settings",
+            "/no/such/file" } << 2 << QStringLiteral("Cannot read the settings file /no/such/file");
     }
 
     void binaryAnswersWithoutADisplay()
@@ -93,12 +119,7 @@ private slots:
 
     void settingsFileIsTheOneNamed()
     {
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("school.ini"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("baseUrl=http://school.invalid/crm/api\n");
-        file.close();
+        const QString path = schoolFile();
         AppSettings::useFile(path);
         AppSettings::reload();
         QCOMPARE(AppSettings::filePath(), path);

@@ -105,11 +105,40 @@ private slots:
         AppStartup::placeAndShow(window);
 
         QCOMPARE(window->windowStates(), Qt::WindowNoState);
-        QCOMPARE(window->size(), QSize(1000, 700));
-        const QPoint centre = QRect(window->position(), window->size()).center();
-        const QPoint screenCentre = window->screen()->availableGeometry().center();
-        QVERIFY2((centre - screenCentre).manhattanLength() <= 2, "window is centred on its screen");
+        // The offscreen platform's screen is narrower than the window: the window takes its
+        // width (the table below has the screens the window fits on).
+        const QRect available = window->screen()->availableGeometry();
+        const QRect placed = AppStartup::normalGeometry(available);
+        QCOMPARE(window->size(), placed.size());
+        // The platform may move the window by its frame's width.
+        QVERIFY2((window->position() - placed.topLeft()).manhattanLength() <= 4,
+            qPrintable(QStringLiteral("at %1,%2 on a screen of %3x%4")
+                           .arg(window->x())
+                           .arg(window->y())
+                           .arg(available.width())
+                           .arg(available.height())));
         QVERIFY(window->isVisible());
+    }
+
+    void windowFitsItsScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("a large screen: 1000x700, centred")
+            << QRect(0, 0, 1920, 1050) << QRect(460, 175, 1000, 700);
+        QTest::newRow("the second of two screens")
+            << QRect(1920, 28, 1280, 996) << QRect(2060, 176, 1000, 700);
+        QTest::newRow("just large enough") << QRect(0, 0, 1000, 700) << QRect(0, 0, 1000, 700);
+        QTest::newRow("a netbook: as tall as the area, not above it")
+            << QRect(0, 0, 1024, 600) << QRect(12, 0, 1000, 600);
+        QTest::newRow("a netbook with a top panel") << QRect(0, 32, 1024, 568) << QRect(12, 32, 1000, 568);
+        QTest::newRow("narrower than the window") << QRect(100, 0, 800, 900) << QRect(100, 100, 800, 700);
+    }
+
+    void windowFitsItsScreen()
+    {
+        QFETCH(QRect, available);
+        QTEST(AppStartup::normalGeometry(available), "placed");
     }
 
     void switchingTabsBuildsTheTabScreenAfresh()

@@ -1,7 +1,9 @@
 #include "AppTranslations.h"
+#include "Library/DateText.h"
 #include "SignInState.h"
 #include "Student/Exams/TestState.h"
 #include "Student/Home/MainNavState.h"
+#include "Student/Home/OfflineStorageState.h"
 #include "TestHome.h"
 #include "TestQml.h"
 
@@ -60,6 +62,37 @@ private slots:
         QCOMPARE(MainNavState().labels().constFirst(), QStringLiteral("Fächer"));
         QCOMPARE(MainNavState().labels().constLast(), QStringLiteral("Report"));
         QCOMPARE(TestState().remainingText(), QStringLiteral("0 verbleibende"));
+    }
+
+    // Qt's own texts (the buttons of its dialogs) follow the language too.
+    void qtsOwnCataloguesAreLoaded()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        QVERIFY(AppTranslations::installQtCatalogues(*qGuiApp));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    }
+
+    // Dates and sizes in the user's locale; in US English they stay as the records' US dates.
+    void datesAndSizesFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("US English") << "en_US"
+                                    << "March 05, 2024 - 02:30 PM"
+                                    << "1.5 MB";
+        QTest::newRow("German") << "de_DE"
+                                << "März 05, 2024 - 02:30 PM"
+                                << "1,5 MB";
+    }
+
+    void datesAndSizesFollowTheLocale()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const QDateTime when(QDate(2024, 3, 5), QTime(14, 30), Qt::UTC);
+        QTEST(DateText::format(when, QStringLiteral("MMMM dd, yyyy - hh:mm AP")), "date");
+        QTEST(OfflineStorageState::sizeText(1536 * 1024), "size");
     }
 
 private:

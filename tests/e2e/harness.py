@@ -134,13 +134,15 @@ class DemoServer:
 class App:
     """The real app binary with a home of its own (settings, caches, credentials)."""
 
-    def __init__(self, binary, home, server):
+    def __init__(self, binary, home, server, with_settings=True):
         self.binary = binary
         self.home = home
         self.process = None
-        settings = os.path.join(home, "config", "Kestrune", "kestrune-desktop", "settings.ini")
-        os.makedirs(os.path.dirname(settings), exist_ok=True)
-        with open(settings, "w") as file:
+        self.settings = os.path.join(home, "config", "Kestrune", "kestrune-desktop", "settings.ini")
+        os.makedirs(os.path.dirname(self.settings), exist_ok=True)
+        if not with_settings:
+            return
+        with open(self.settings, "w") as file:
             file.write("[General]\n"
                        f"baseUrl={server.origin}/crm/api\n"
                        f"imageUploadUrl={server.origin}/crm/api/upload_temp_image\n"
@@ -451,10 +453,11 @@ class EndToEndTest(unittest.TestCase):
     def home_path(self, name):
         return os.path.join(self.folder, name)
 
-    def app(self, name):
+    def app(self, name, with_settings=True):
         """The app started in the home `name` (kept across restarts of the same name);
-        use it in a `with` block so it is stopped whatever happens."""
-        return App(APP, self.home_path(name), self.server).start()
+        use it in a `with` block so it is stopped whatever happens. Without settings the
+        home has no settings file of its own, as on a first start."""
+        return App(APP, self.home_path(name), self.server, with_settings).start()
 
     def student(self, name="student"):
         """The app in home `name`, the seeded student signed in, the subjects shown."""

@@ -23,7 +23,7 @@ ColumnLayout {
 
     Label {
         objectName: "questionBadge"
-        text: qsTr("Question ") + (questionCard.testState.questionIndex + 1)
+        text: qsTr("Question %1").arg(questionCard.testState.questionIndex + 1)
         color: "white"
         font.pixelSize: 13
         font.bold: true

@@ -58,7 +58,7 @@ Page {
         anchors.centerIn: parent
         width: parent.width - 32
         visible: report.scores.status === Fetch.Failed
-        text: qsTr("Error: ") + report.scores.error
+        text: qsTr("Error: %1").arg(report.scores.error)
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -353,7 +353,7 @@ Page {
 
                                 Label {
                                     Layout.alignment: Qt.AlignRight
-                                    text: qsTr("Avg: ") + row.modelData.average
+                                    text: qsTr("Avg: %1").arg(row.modelData.average)
                                     textFormat: Text.PlainText
                                     color: page.bandColor(row.modelData.band)
                                     font.bold: true

@@ -152,7 +152,7 @@ Page {
                                 objectName: "examTypeBox"
                                 Layout.fillWidth: true
                                 padding: 8
-                                Accessible.name: qsTr("Select Exam Type") + ": " + setup.examTypeName(setup.examType)
+                                Accessible.name: qsTr("Select Exam Type: %1").arg(setup.examTypeName(setup.examType))
                                 Keys.onReturnPressed: typeSheet.open()
                                 Keys.onEnterPressed: typeSheet.open()
                                 onClicked: typeSheet.open()

@@ -45,6 +45,9 @@ Page {
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: modelData
                     Accessible.role: Accessible.PageTab
+                    // Screen readers say which tab is the shown one.
+                    Accessible.selectable: true
+                    Accessible.selected: tab.selected
                     onClicked: nav.currentIndex = index
                     Keys.onReturnPressed: nav.currentIndex = index
                     Keys.onEnterPressed: nav.currentIndex = index

@@ -87,8 +87,8 @@ void OfflineStorageState::cancel(int row)
 
 QString OfflineStorageState::sizeText(qint64 bytes)
 {
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    // The user's decimal separator ("1,5 MB" in German).
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
 QString OfflineStorageState::titleOf(const QString &address)

@@ -32,7 +32,7 @@ public:
     Q_INVOKABLE void remove(int row);
     Q_INVOKABLE void cancel(int row);
 
-    // A size as the sheet writes it ("1.5 MB").
+    // A size as the sheet writes it, in the user's locale ("1.5 MB", "1,5 MB").
     static QString sizeText(qint64 bytes);
     // What a list row calls the media at `address`: the title it was saved with, else the
     // file name the address ends in, else the address itself.

@@ -90,7 +90,7 @@ Page {
         anchors.centerIn: parent
         width: parent.width - 32
         visible: podcast.episodes.status === Fetch.Failed
-        text: qsTr("Error: ") + podcast.episodes.error
+        text: qsTr("Error: %1").arg(podcast.episodes.error)
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

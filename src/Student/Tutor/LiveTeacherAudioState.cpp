@@ -96,9 +96,21 @@ void LiveTeacherAudioState::sendText()
     setInputText(QString());
 }
 
+bool LiveTeacherAudioState::tellWhenNotSetUp()
+{
+    // Without a key every question would end in the chat service's refusal: the student is
+    // told why instead, and nothing is sent or kept for later.
+    if (m_chat->isSetUp())
+        return false;
+    addMessage(QStringLiteral("bot"), tr(notSetUp));
+    return true;
+}
+
 void LiveTeacherAudioState::ask(const QString &text)
 {
     const int message = addMessage(QStringLiteral("user"), text);
+    if (tellWhenNotSetUp())
+        return;
     detach(sendTextToChatGPT(text, message), "tutor question");
 }
 
@@ -147,6 +159,8 @@ void LiveTeacherAudioState::deliverAnswer(const QString &answer)
 
 void LiveTeacherAudioState::pickImageWithQuery(const QString &query)
 {
+    if (tellWhenNotSetUp())
+        return;
     m_pendingQuery = query;
     emit imageSourceRequested();
 }

@@ -45,6 +45,7 @@ public:
     static constexpr const char *noMicrophone = QT_TR_NOOP("No microphone found.");
     static constexpr const char *noCamera = QT_TR_NOOP("No camera was found on this computer.");
     static constexpr const char *cameraFailure = QT_TR_NOOP("The camera could not take a photo.");
+    static constexpr const char *notSetUp = QT_TR_NOOP("The tutor is not set up on this computer.");
     static constexpr int snackBarMs = 4000;
     // How answers are read: the voice's language and its normal pitch.
     static constexpr const char *speechLanguage = "en-US";
@@ -155,6 +156,8 @@ signals:
     void answered(const QString &text);
 
 private:
+    // When the chat client is not set up (no chatApiKey), adds the message that says so; true then.
+    bool tellWhenNotSetUp();
     // A typed or spoken question joins the conversation and goes to the chat service.
     void ask(const QString &text);
     // A chat answer joins the conversation and is read aloud.

@@ -61,6 +61,8 @@ public:
     // Throws TutorError when no answer came (TutorConnectionError when for want of a
     // connection).
     virtual QCoro::Task<ChatReply> post(const QByteArray &jsonBody) = 0;
+    // Whether the client can ask at all (the real one needs a key).
+    virtual bool isSetUp() const { return true; }
 };
 
 // Sends a photo to the school's upload endpoint; yields its public URL, or nothing on any
@@ -88,6 +90,8 @@ public:
 
     HttpChatClient(QString url, QString key, TutorTimeouts timeouts);
     QCoro::Task<ChatReply> post(const QByteArray &jsonBody) override;
+    // False without a key (chatApiKey): every question would be refused.
+    bool isSetUp() const override { return !m_key.trimmed().isEmpty(); }
 
 private:
     QString m_url;

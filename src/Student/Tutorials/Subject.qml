@@ -177,7 +177,7 @@ Page {
                         size: 48
                     }
                     Label {
-                        text: qsTr("Error: ") + subject.tutorials.error
+                        text: qsTr("Error: %1").arg(subject.tutorials.error)
                         textFormat: Text.PlainText
                         color: "#757575"
                         horizontalAlignment: Text.AlignHCenter

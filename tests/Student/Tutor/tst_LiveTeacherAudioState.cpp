@@ -199,6 +199,24 @@ private slots:
         QVERIFY(!sent.first().hasHeader("Cookie"));
     }
 
+    // Without a key the student is told so at once, and nothing goes out or waits for later.
+    void withoutAKeyTheTutorIsNotSetUp()
+    {
+        auto tutor = makeTutor();
+        tutor->setChatClient(
+            std::make_shared<HttpChatClient>(server.url(chatPath), QString(), shortTimeouts));
+        server.clearRequests();
+        tutor->setInputText(QStringLiteral("What is 2 + 2?"));
+        tutor->sendText();
+        QVERIFY(!tutor->waiting());
+        tutor->pickImageWithQuery(QStringLiteral("and this?"));
+        const QString notSetUp
+            = QStringLiteral("bot:") + LiveTeacherAudioState::tr(LiveTeacherAudioState::notSetUp);
+        QCOMPARE(texts(*tutor).mid(1), (QStringList { "user:What is 2 + 2?", notSetUp, notSetUp }));
+        QTest::qWait(200);
+        QCOMPARE(server.requestCount(), 0);
+    }
+
     void secondQuestionCarriesNoHistory()
     {
         auto tutor = makeTutor();
