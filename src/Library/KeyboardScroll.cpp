@@ -130,7 +130,8 @@ bool KeyboardScroll::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::FocusIn) {
         auto *item = qobject_cast<QQuickItem *>(watched);
-        if (item && item->window() == m_window && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
+        if (item && item->window() == m_window
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
             // Once the new screen or row has its place.
             QMetaObject::invokeMethod(
                 this, [item = QPointer<QQuickItem>(item)] { reveal(item); }, Qt::QueuedConnection);
