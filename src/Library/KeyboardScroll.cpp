@@ -41,14 +41,20 @@ void scrollTo(QQuickItem *flickable, qreal y)
     flickable->setProperty("contentY", std::clamp(y, top, bottom));
 }
 
-// Home and End on a list: its own positioning knows the rows it has not made yet.
-bool toListEnd(QQuickItem *flickable, bool home)
+// Home and End. A list knows the height of the rows it has not made only roughly: once
+// the rows at the new place are laid out, its bounds may have moved, so it goes again.
+void toBound(QQuickItem *flickable, bool top)
 {
-    if (flickable->metaObject()->indexOfMethod("positionViewAtEnd()") < 0)
-        return false;
-    const bool bottomUp = flickable->property("verticalLayoutDirection").toInt() == 1;
-    QMetaObject::invokeMethod(flickable, home != bottomUp ? "positionViewAtBeginning" : "positionViewAtEnd");
-    return true;
+    const bool list = flickable->metaObject()->indexOfMethod("forceLayout()") >= 0;
+    for (int round = 0; round < 8; ++round) {
+        const auto [first, last] = bounds(flickable);
+        scrollTo(flickable, top ? first : last);
+        if (!list)
+            return;
+        QMetaObject::invokeMethod(flickable, "forceLayout");
+        if (bounds(flickable) == std::pair(first, last))
+            return;
+    }
 }
 
 void revealIn(QQuickItem *flickable, QQuickItem *item)
@@ -77,11 +83,7 @@ bool KeyboardScroll::byKey(QQuickItem *flickable, int key, int modifiers)
     if (key == Qt::Key_Home || key == Qt::Key_End) {
         if (mods != Qt::NoModifier && mods != Qt::ControlModifier)
             return false;
-        const bool home = key == Qt::Key_Home;
-        if (!toListEnd(flickable, home)) {
-            const auto [top, bottom] = bounds(flickable);
-            scrollTo(flickable, home ? top : bottom);
-        }
+        toBound(flickable, key == Qt::Key_Home);
         return true;
     }
     if (mods != Qt::NoModifier)
@@ -128,7 +130,8 @@ bool KeyboardScroll::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::FocusIn) {
         auto *item = qobject_cast<QQuickItem *>(watched);
-        if (item && item->window() == m_window && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
+        if (item && item->window() == m_window
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
             // Once the new screen or row has its place.
             QMetaObject::invokeMethod(
                 this, [item = QPointer<QQuickItem>(item)] { reveal(item); }, Qt::QueuedConnection);

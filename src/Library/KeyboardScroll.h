@@ -11,8 +11,8 @@ class QQuickWindow;
 // Scrolling pages and lists from the keyboard, and keeping the focus in view.
 // - byKey: the scrolling keys (Up/Down, Page Up/Down, Home/End with or without Ctrl) move a
 //   Flickable (a ListView, or a ScrollView's contentItem) that a focused child passed on.
-//   A list laid out from the bottom up (the tutor's conversation) has its oldest row on
-//   top, so Home goes there.
+//   Home goes to the top of the view (the oldest message of the tutor's conversation,
+//   which is laid out from the bottom up), End to its bottom.
 // - follow: in that window, an item that takes the focus by the keyboard (Tab, a screen's
 //   own forceActiveFocus) is scrolled into view in every Flickable around it, and so is
 //   the focused item when Space or Enter is about to act on it. A mouse click scrolls

@@ -6,8 +6,9 @@ import Kestrune
 // list or sheet that gets the focus as the chosen row sets `shown` to its activeFocus.
 Rectangle {
     id: mark
-    property Item control: parent
-    property bool shown: control !== null && (control.visualFocus !== undefined ? control.visualFocus : control.activeFocus)
+    // A control (which tells the keyboard's focus apart as visualFocus) or a plain item.
+    property var control: parent
+    property bool shown: !!control && ("visualFocus" in control ? control.visualFocus : control.activeFocus)
 
     anchors.fill: parent
     anchors.margins: -3

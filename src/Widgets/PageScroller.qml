@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Kestrune
 
 // The scrolling area of a page that may be taller than the window. Material keeps a
 // scroll bar that is not shown in place, and a hidden bar still takes the clicks on its

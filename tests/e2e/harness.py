@@ -409,6 +409,14 @@ class App:
         return wait_for(f"the focus on {name!r} (it is on {self.focused()!r})",
                         lambda: wanted(self.focused()) and self.focused(), timeout=1.0)
 
+    def text_of(self, name):
+        """The text typed into the on-screen field named `name` ("" when none)."""
+        node = self._showing(name)
+        try:
+            return node.queryText().getText(0, -1) if node is not None else ""
+        except Exception:  # gone, or no text
+            return ""
+
     def is_inside_window(self, name):
         """True when the on-screen control named `name` is drawn whole inside the window."""
         node = self._showing(name)

@@ -18,9 +18,14 @@ Pane {
     Accessible.role: Accessible.Grouping
     Accessible.name: heading
 
+    // Two children: the card takes its size from the column, not from the mark.
+    contentWidth: fields.implicitWidth
+    contentHeight: fields.implicitHeight
+
     FocusMark {}
 
     ColumnLayout {
+        id: fields
         anchors.fill: parent
         spacing: 0
 

@@ -37,7 +37,8 @@ QByteArray md5(const QByteArray &data)
 // 40-bit RC4). It holds no strings or streams, so only the keys need working out.
 QByteArray lockedPdf(const QByteArray &password)
 {
-    const QByteArray pad = QByteArray::fromHex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
+    const QByteArray pad
+        = QByteArray::fromHex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A");
     const auto padded = [&pad](const QByteArray &text) { return (text + pad).left(32); };
     const QByteArray id = md5("a locked document");
     const QByteArray owner = rc4(md5(padded("the owner")).left(5), padded(password));
@@ -45,7 +46,8 @@ QByteArray lockedPdf(const QByteArray &password)
     const QByteArray key = md5(padded(password) + owner + permissions + id).left(5);
     const QByteArray user = rc4(key, pad);
 
-    const QList<QByteArray> objects { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    const QList<QByteArray> objects { "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
         "<< /Filter /Standard /V 1 /R 2 /O <" + owner.toHex() + "> /U <" + user.toHex() + "> /P -4 >>" };
     QByteArray file = "%PDF-1.4\n";
@@ -86,9 +88,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("withdrawn (an HTML page)") << QByteArray("<html><body>Gone</body></html>")
-                                                  << "PDF failed to load: invalid file format";
-        QTest::newRow("cut short") << QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog") << "PDF failed to load: ";
+        QTest::newRow("withdrawn (an HTML page)")
+            << QByteArray("<html><body>Gone</body></html>") << "PDF failed to load: invalid file format";
+        QTest::newRow("cut short") << QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog")
+                                   << "PDF failed to load: ";
         QTest::newRow("empty") << QByteArray() << "PDF failed to load: ";
     }
 
