@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Kestrune
 
 // The visible keyboard focus of a round player button: a ring around it while it holds
 // the focus from the keyboard. Put it inside the control it marks.
 Rectangle {
-    required property Control control
+    required property T.Control control
     property color ringColor: StyleConfig.amber
 
     anchors.fill: parent

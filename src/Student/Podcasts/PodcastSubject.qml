@@ -227,6 +227,7 @@ Page {
                     spacing: 24
 
                     AppBarButton {
+                        objectName: "skipBackButton"
                         iconName: "replay_10"
                         iconColor: page.purple
                         tip: qsTr("Back 10 seconds")
@@ -261,6 +262,7 @@ Page {
                     }
 
                     AppBarButton {
+                        objectName: "skipForwardButton"
                         iconName: "forward_10"
                         iconColor: page.purple
                         tip: qsTr("Forward 10 seconds")
@@ -318,6 +320,7 @@ Page {
 
             delegate: ItemDelegate {
                 id: row
+                objectName: "episodeRow"
                 required property int index
                 required property var modelData
                 readonly property bool selected: index === podcast.selectedIndex

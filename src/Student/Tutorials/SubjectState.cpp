@@ -10,16 +10,14 @@
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
 #include "Library/OfflineMedia.h"
-#include "Library/RecordAddress.h"
 #include "Library/RestClient.h"
-#include "Media/DesktopMediaControls.h"
 #include "Service/Analytics.h"
 #include "Student/Tutorials/DocumentFiles.h"
+#include "Student/Tutorials/DocumentOpening.h"
 #include "Student/Tutorials/TutorialApi.h"
+#include "Student/Tutorials/TutorialOnDesktop.h"
 #include "Student/Tutorials/TutorialVideoCopies.h"
 #include "Student/Tutorials/VideoOptionRows.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -72,47 +70,7 @@ void SubjectState::releasePlayer()
         m_player->disconnect(this);
     delete m_player;
     if (m_desktop)
-        m_desktop->setPlaying(false);
-}
-
-void SubjectState::followOnDesktop(TutorialPlayer *player)
-{
-    if (!m_desktop) {
-        m_desktop = new DesktopMediaControls(this);
-        m_desktop->holdScreenSaverWhilePlaying();
-        m_desktop->driveWith(this,
-            { [this] {
-                 if (m_player)
-                     m_player->play();
-             },
-                [this] {
-                    if (m_player)
-                        m_player->pause();
-                },
-                [this](qint64 ms) {
-                    if (m_player)
-                        m_player->seek(qreal(ms));
-                } });
-        connect(m_controls, &VideoControls::volumeChanged, m_desktop,
-            [this] { m_desktop->setVolume(m_controls->volume()); });
-        connect(
-            m_speed, &PlaybackSpeed::rateChanged, m_desktop, [this] { m_desktop->setRate(m_speed->rate()); });
-        m_desktop->setRate(m_speed->rate());
-    }
-    const QVariantMap record = currentTutorial();
-    const auto track = [record, player, subject = m_course.title()] {
-        return DesktopMediaControls::Track { TutorialApi::text(record, QStringLiteral("title")), subject,
-            player->duration(), RecordAddress::web(record.value(QStringLiteral("video_cover_image"))) };
-    };
-    m_desktop->setTrack(track());
-    m_desktop->setPosition(0);
-    connect(
-        player, &TutorialPlayer::durationChanged, m_desktop, [this, track] { m_desktop->setTrack(track()); });
-    connect(player, &TutorialPlayer::playingChanged, m_desktop,
-        [this, player] { m_desktop->setPlaying(player->isPlaying()); });
-    connect(player, &TutorialPlayer::positionChanged, m_desktop,
-        [this, player] { m_desktop->setPosition(player->position()); });
-    connect(player, &TutorialPlayer::seeked, m_desktop, &DesktopMediaControls::jumped);
+        m_desktop->released();
 }
 
 void SubjectState::setCourse(const Course &course)
@@ -255,7 +213,9 @@ void SubjectState::changeVideo(const QUrl &source)
     m_player = player;
     player->setVideoSurface(m_videoSurface);
     player->setPlaybackRate(m_speed->rate());
-    followOnDesktop(player);
+    if (!m_desktop)
+        m_desktop = new TutorialOnDesktop(m_controls, m_speed, this);
+    m_desktop->follow(player, currentTutorial(), m_course.title());
     connect(player, &TutorialPlayer::positionChanged, this, [this, player] {
         if (player == m_player)
             m_resume->setPosition(player->position());
@@ -455,35 +415,9 @@ void SubjectState::openDocument(bool guide)
         emit noticeRequested(texts.title, texts.text);
         return;
     }
-    detach(openDocumentFile(url, guide), QStringLiteral("Opening a document"));
-}
-
-QCoro::Task<void> SubjectState::openDocumentFile(QString url, bool guide)
-{
-    const DocumentFiles::RowTexts texts = DocumentFiles::rowTexts(guide);
-    const QPointer<SubjectState> self(this);
-    QString failure;
-    try {
-        const QString path = co_await DocumentFiles::createFileOfPdfUrl(url);
-        const QFileInfo file(path);
-        Console::line(texts.created + path);
-        Console::line(QStringLiteral("File exists: ")
-            + (file.exists() ? QStringLiteral("true") : QStringLiteral("false")));
-        Console::line(
-            QStringLiteral("File size: ") + QString::number(file.size()) + QStringLiteral(" bytes"));
-        if (!self || !self->m_shown) {
-            // The student has moved on: the viewer would cover another screen.
-            RestClient::success(tr("%1 saved: %2").arg(texts.title, path));
-            co_return;
-        }
-        Console::line(QStringLiteral("viewPDF called with URL: ") + path);
-        Navigator::instance()->push(QStringLiteral("PDFScreen"), { { QStringLiteral("path"), path } });
-        co_return;
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    Console::line(texts.failure + failure);
-    RestClient::error(tr("Error loading document: %1").arg(failure));
+    // The viewer opens over this screen only while it is the one shown.
+    detach(DocumentOpening::open(url, guide, [self = QPointer(this)] { return self && self->m_shown; }),
+        QStringLiteral("Opening a document"));
 }
 
 void SubjectState::toggleFullScreen()

@@ -18,7 +18,7 @@
 
 #include <optional>
 
-class DesktopMediaControls;
+class TutorialOnDesktop;
 
 // The tutorials of one subject: the list (held for the visit once loaded), the current
 // tutorial and its player, the video options sheet, the exam bar, offline saves and the
@@ -152,14 +152,9 @@ private:
     void cancelSave();
     void deleteOffline();
     void openDocument(bool guide);
-    // Downloads the document and opens the viewer over this screen, unless the screen has
-    // been closed or covered by then.
-    QCoro::Task<void> openDocumentFile(QString url, bool guide);
     void onPrepared(TutorialPlayer *player);
     // The player goes without telling anyone: stopping it would read as the student's stop.
     void releasePlayer();
-    // The desktop's media controls follow `player` and drive it.
-    void followOnDesktop(TutorialPlayer *player);
 
     Course m_course;
     Fetch *m_fetch;
@@ -170,7 +165,7 @@ private:
     bool m_videoLoaded = false;
     QPointer<TutorialPlayer> m_player;
     // Made with the first player of the visit.
-    DesktopMediaControls *m_desktop = nullptr;
+    TutorialOnDesktop *m_desktop = nullptr;
     VideoControls *m_controls;
     PlaybackMemory *m_resume;
     PlaybackSpeed *m_speed;

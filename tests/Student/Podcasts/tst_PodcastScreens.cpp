@@ -100,6 +100,17 @@ private slots:
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(state->selectedIndex(), 1);
 
+        // Tab reaches every control of the player and the rows.
+        QStringList reached;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem *focused = window->activeFocusItem();
+            reached << (focused ? focused->objectName() : QString());
+        }
+        for (const char *stop : { "progressSlider", "skipBackButton", "playPauseButton", "skipForwardButton",
+                 "speedButton", "startExamButton", "episodeRow" })
+            QVERIFY2(reached.contains(QLatin1String(stop)), qPrintable(stop + (": " + reached.join(','))));
+
         state->setVolume(0.3);
         QMetaObject::invokeMethod(TestQml::named(window, QStringLiteral("volumeButton")), "clicked");
         QQuickItem *slider = nullptr;
