@@ -1,5 +1,6 @@
 #include "AppStartup.h"
 #include "BackButton.h"
+#include "Library/Clock.h"
 #include "Library/LoaderOverlay.h"
 #include "Library/Navigator.h"
 #include "Library/Notices.h"
@@ -339,22 +340,9 @@ private slots:
     void overlayBlocksClicksWhileShown()
     {
         QQmlEngine engine;
-        TestQml::prepare(engine);
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import Kestrune
-            Window {
-                width: 200; height: 200; visible: true
-                property int clicks: 0
-                MouseArea { anchors.fill: parent; onClicked: clicks++ }
-                GlobalLoaderOverlay { anchors.fill: parent }
-            })",
-            QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root = overlaidWindow(engine);
+        QVERIFY(root);
         auto *window = qobject_cast<QQuickWindow *>(root.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
 
         LoaderOverlay::instance()->show();
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
@@ -363,6 +351,58 @@ private slots:
         LoaderOverlay::instance()->hide();
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
         QCOMPARE(root->property("clicks").toInt(), 1);
+    }
+
+    // A school that does not answer: after 10 s the overlay offers to stop waiting, with the
+    // focus on its button; Enter uncovers the window while the call goes on.
+    void overlayOffersAWayOutByKeyboard()
+    {
+        ManualClock clock;
+        QQmlEngine engine;
+        std::unique_ptr<QObject> root = overlaidWindow(engine);
+        QVERIFY(root);
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        LoaderOverlay::instance()->show();
+        QQuickItem *button = TestQml::named(window, QStringLiteral("loaderOverlayStopWaiting"));
+        QVERIFY(button);
+        QVERIFY(!button->isVisible());
+
+        clock.advance(LoaderOverlay::escapeAfter);
+        QTRY_VERIFY(button->isVisible());
+        QVERIFY(button->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(button->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Return);
+
+        QVERIFY(!LoaderOverlay::instance()->isShown());
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(root->property("clicks").toInt(), 1);
+        LoaderOverlay::instance()->hide();
+    }
+
+private:
+    // A window with a click counter under the loader overlay.
+    static std::unique_ptr<QObject> overlaidWindow(QQmlEngine &engine)
+    {
+        TestQml::prepare(engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Kestrune
+            Window {
+                width: 400; height: 300; visible: true
+                property int clicks: 0
+                MouseArea { anchors.fill: parent; onClicked: clicks++ }
+                GlobalLoaderOverlay { anchors.fill: parent }
+            })",
+            QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        if (!root)
+            qWarning() << component.errorString();
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        return root;
     }
 };
 

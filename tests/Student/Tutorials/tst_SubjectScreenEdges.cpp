@@ -1,4 +1,5 @@
 #include "ApiTestRig.h"
+#include "AwaitTask.h"
 #include "SubjectScreen.h"
 #include "TestQml.h"
 
@@ -52,6 +53,33 @@ private slots:
         QQuickItem *cards = TestQml::named(window, QStringLiteral("tutorialCards"));
         QTRY_COMPARE(cards->property("count").toInt(), 1);
         QVERIFY(!empty->isVisible());
+    }
+
+    // Offline, the list read at an earlier visit shows with its age, and a tap on a tutorial
+    // whose video is not saved says so at the foot of the screen.
+    void offlineListSaysItsAgeAndUnsavedVideosSaySo()
+    {
+        ApiTestRig rig;
+        const QByteArray video = rig.server.url(QStringLiteral("/media/fractions.mp4")).toUtf8();
+        rig.respond(endpoint(),
+            ScriptedResponse::json(R"({"status":"success","data":[{"id":7,"title":"Fractions","video_url":")"
+                + video + R"("}]})"));
+        awaitTask(rig.client().authGet(endpoint()));
+        rig.connectivity.types = QSet<ConnectionType> { ConnectionType::None };
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = showSubjectScreen(engine);
+        QVERIFY(window);
+        QQuickItem *cards = TestQml::named(window, QStringLiteral("tutorialCards"));
+        QTRY_COMPARE(cards->property("count").toInt(), 1);
+        QQuickItem *line = TestQml::named(window, QStringLiteral("cachedAnswerBar"));
+        QTRY_VERIFY(line && line->isVisible());
+
+        window->findChild<SubjectState *>()->handleVideoTap(0);
+
+        QQuickItem *snack = TestQml::named(window, QStringLiteral("snackBar"));
+        QTRY_VERIFY(snack && snack->isVisible());
+        QCOMPARE(snack->property("text").toString(),
+            QStringLiteral("This video is not saved for offline viewing."));
     }
 
     void documentAfterLeavingOpensNoViewer_data()
