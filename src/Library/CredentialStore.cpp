@@ -70,8 +70,9 @@ QCoro::Task<std::optional<QString>> tokenFor(QUrl url)
 QCoro::Task<StoredUser> user()
 {
     StoredUser stored;
-    stored.email = preference(QStringLiteral("email"));
+    // The token first: one of another school signs out, and the rest goes with it.
     stored.token = co_await token();
+    stored.email = preference(QStringLiteral("email"));
     stored.role = preference(QStringLiteral("role"));
     stored.userId = preference(QStringLiteral("user_id"));
     co_return stored;
