@@ -133,6 +133,8 @@ private slots:
             return gone.url("/crm/api");
         }();
         TestHome::writeSettings(deadBase, deadBase + QStringLiteral("/probe"));
+        // Signed in at that school: a changed school address signs the user out.
+        awaitTask(RestClient::storeUser("ada@example.org", "41", "tok-half-3", "student"));
         const RestClient client(deadBase);
         awaitTask(client.cacheResponse(endpoint, stored));
         QElapsedTimer clock;

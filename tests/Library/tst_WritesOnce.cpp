@@ -147,8 +147,6 @@ private slots:
     void init()
     {
         NetworkAccess::setTransferTimeout(5s);
-        awaitTask(RestClient::storeUser(
-            QStringLiteral("ada@example.org"), QStringLiteral("41"), token, QStringLiteral("student")));
     }
 
     void cleanup() { NetworkAccess::setTransferTimeout(NetworkAccess::defaultTransferTimeout); }
@@ -185,6 +183,9 @@ private slots:
         QFETCH(Scenario, scenario);
         QFETCH(QString, outcome);
         ApiTestRig rig;
+        // Signed in at this row's school: a token is sent only to the origin that issued it.
+        awaitTask(RestClient::storeUser(
+            QStringLiteral("ada@example.org"), QStringLiteral("41"), token, QStringLiteral("student")));
         warmUp(kind.manager(), rig.server);
         rig.server.clearRequests();
         switch (scenario) {

@@ -1,6 +1,7 @@
 // The exam screens in the app's own window, against a real HTTP server on loopback: from
 // the set-up screen through the exam to the result and back, with mouse and keyboard.
 #include "ApiTestRig.h"
+#include "AwaitTask.h"
 #include "BackButton.h"
 #include "TestQml.h"
 
@@ -128,6 +129,8 @@ private slots:
     void init()
     {
         m_rig = std::make_unique<ApiTestRig>();
+        // Signed in at this school: the hand-in reads the exam history with the token first.
+        awaitTask(RestClient::storeUser("ada@example.org", "41", "tok-exam-taking", "student"));
         m_rig->respond(
             QStringLiteral("/student/activity/add"), ScriptedResponse::json(R"({"status":"success"})"));
         m_rig->respond(createEndpoint, ScriptedResponse::json(createAnswer));
