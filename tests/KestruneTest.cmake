@@ -1,7 +1,10 @@
 # kestrune_add_test(NAME name SOURCES a.cpp ... [LIBRARIES ...])
 # A QtTest executable linked with the app library, run by ctest on the offscreen platform
-# with a private HOME and XDG folders, so no test touches the user's settings or caches,
+# (with one desktop-sized screen, tests/support/offscreen-screen.json, where the app's
+# window has its normal size; the platform's own screen is smaller) with a private HOME and XDG folders, so no test touches the user's settings or caches,
 # and with a session bus address that leads nowhere, so none reaches the user's keyring.
+set(KESTRUNE_TEST_SUPPORT_DIR "${CMAKE_CURRENT_LIST_DIR}/support")
+
 function(kestrune_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBRARIES" ${ARGN})
   qt_add_executable(${T_NAME} ${T_SOURCES})
@@ -12,7 +15,7 @@ function(kestrune_add_test)
   add_dependencies(kestrune_tests ${T_NAME} kestrune-math)
   set(_home "${CMAKE_BINARY_DIR}/test-home/${T_NAME}")
   set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}-runtime;DBUS_SESSION_BUS_ADDRESS=unix:path=${_home}-runtime/no-session-bus;QT_QUICK_CONTROLS_STYLE=Material;KESTRUNE_MATH_WORKER=$<TARGET_FILE:kestrune-math>"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${KESTRUNE_TEST_SUPPORT_DIR}/offscreen-screen.json;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}-runtime;DBUS_SESSION_BUS_ADDRESS=unix:path=${_home}-runtime/no-session-bus;QT_QUICK_CONTROLS_STYLE=Material;KESTRUNE_MATH_WORKER=$<TARGET_FILE:kestrune-math>"
     FIXTURES_REQUIRED kestrune_test_homes
     TIMEOUT 120)
   if(KESTRUNE_SANITIZE)

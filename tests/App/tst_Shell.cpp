@@ -106,10 +106,11 @@ private slots:
         AppStartup::placeAndShow(window);
 
         QCOMPARE(window->windowStates(), Qt::WindowNoState);
-        // The offscreen platform's screen is narrower than the window: the window takes its
-        // width (the table below has the screens the window fits on).
+        // On the tests' desktop-sized screen: 1000x700, centred (the table below has smaller
+        // screens).
         const QRect available = window->screen()->availableGeometry();
         const QRect placed = AppStartup::normalGeometry(available);
+        QCOMPARE(window->size(), QSize(1000, 700));
         QCOMPARE(window->size(), placed.size());
         // The platform may move the window by its frame's width.
         QVERIFY2((window->position() - placed.topLeft()).manhattanLength() <= 4,
