@@ -31,6 +31,8 @@ ApplicationWindow {
 
         // Screen names parallel to the stack's items, for the navigator's report.
         property var names: []
+        onBusyChanged: if (!busy)
+            Navigator.reportMoving(false)
 
         function track(names) {
             stack.names = names
@@ -54,7 +56,11 @@ ApplicationWindow {
         }
         function onPopRequested(count) {
             const keep = Math.max(1, stack.depth - count)
+            // The screen coming back into view gets no Enter meant for the leaving one.
+            Navigator.reportMoving(true)
             stack.pop(stack.get(keep - 1))
+            if (!stack.busy)
+                Navigator.reportMoving(false)
             stack.track(stack.names.slice(0, keep))
         }
     }

@@ -136,6 +136,9 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
     bool wanted = false;
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (m_moving
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))
+            return true;
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         wanted = key->matches(QKeySequence::Back) || key->key() == Qt::Key_Back
             || (key->key() == Qt::Key_Left && modifiers == Qt::AltModifier)

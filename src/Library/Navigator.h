@@ -46,6 +46,10 @@ public:
 
     // Called by the shell after each change of its stack.
     Q_INVOKABLE void reportStack(const QString &currentScreen, int depth);
+    // Called by the shell while screens slide out to show the one below. Meanwhile Enter
+    // and Space are dropped: a second quick press meant for the screen that is leaving
+    // must not act on the one coming back into view.
+    Q_INVOKABLE void reportMoving(bool moving) { m_moving = moving; }
 
 signals:
     void pushRequested(const QUrl &url, const QVariantMap &properties);
@@ -66,6 +70,7 @@ private:
 
     QString m_currentScreen;
     int m_depth = 0;
+    bool m_moving = false;
     QPointer<QObject> m_window; // the shell's window; null once it is gone
     QQuickWindow *m_quickWindow = nullptr; // the same window, used only while m_window lives
 };

@@ -409,6 +409,11 @@ class App:
         return wait_for(f"the focus on {name!r} (it is on {self.focused()!r})",
                         lambda: wanted(self.focused()) and self.focused(), timeout=1.0)
 
+    def choose(self, name):
+        """Goes to the control `name` with Tab and presses Enter on it."""
+        self.tab_to(name)
+        self.key("Return")
+
     def text_of(self, name):
         """The text typed into the on-screen field named `name` ("" when none)."""
         node = self._showing(name)
@@ -477,6 +482,17 @@ class EndToEndTest(unittest.TestCase):
             app.stop()
             raise
         return app
+
+    @staticmethod
+    def lesson_by_keys(app):
+        """From the subjects, Mathematics and its lesson Linear Equations chosen with the
+        keyboard, until the lesson is the current one with its exam bar."""
+        app.choose("Mathematics")
+        app.wait_until_shows("Available Tutorials", "Linear Equations")
+        app.choose("Linear Equations")
+        app.wait_until_shows("Video player", "Start your Exam", "Video options")
+        wait_for("its card to be current",
+                 lambda: app.description("Linear Equations").startswith("Current tutorial"))
 
 
 def main():

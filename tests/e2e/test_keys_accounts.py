@@ -10,8 +10,7 @@ class AccountKeysEndToEnd(EndToEndTest):
         with self.app("keys-accounts") as app:
             app.wait_until_shows("Enter Your Email or ID", "SIGN IN")
             app.wait_for_focus("Enter Your Email or ID")
-            app.tab_to("Forgot password")
-            app.key("Return")
+            app.choose("Forgot password")
             # Typed at once: the first letters are not lost to the page's entry.
             app.wait_until_shows("VERIFY YOUR EMAIL")
             app.type("kid@kestrune.test")
@@ -19,14 +18,12 @@ class AccountKeysEndToEnd(EndToEndTest):
             app.key("Return")
             app.wait_until_shows("OTP")
             app.type("123456")
-            app.tab_to("verify otp ")
-            app.key("Return")
+            app.choose("verify otp ")
 
             # Back on an empty sign-in form, signed in and out with the keys.
             app.sign_in("student@kestrune.test", "student123")
             app.wait_until_shows("Subjects", "Mathematics")
-            app.tab_to("log")
-            app.key("Return")
+            app.choose("log")
             app.wait_for_focus("Log Out")
             app.key("Return")
             app.wait_until_shows("Enter Your Email or ID", "SIGN IN")

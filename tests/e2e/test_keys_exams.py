@@ -10,17 +10,10 @@ from harness import EndToEndTest, main, wait_for
 class ExamKeysEndToEnd(EndToEndTest):
     def test_exam_by_keys(self):
         with self.student("keys-exam") as app:
-            app.tab_to("Mathematics")
-            app.key("Return")
-            app.wait_until_shows("Available Tutorials", "Linear Equations")
-            app.tab_to("Linear Equations")
-            app.key("Return")
-            app.wait_until_shows("Start your Exam")
-            app.tab_to("Start your Exam")
-            app.key("Return")
+            self.lesson_by_keys(app)
+            app.choose("Start your Exam")
             app.wait_until_shows("START YOUR TEST")
-            app.tab_to("START YOUR TEST")
-            app.key("Return")
+            app.choose("START YOUR TEST")
             app.wait_until_shows("5 remaining")
             for left in range(4, -1, -1):
                 wait_for(f"a first choice with the focus (it is on {app.focused()!r})",
@@ -33,16 +26,14 @@ class ExamKeysEndToEnd(EndToEndTest):
             app.wait_until_shows("Exam Result", "Your wrong answers", "Ask Lumeno why")
 
             # The tutor opens over the result; back there, the result is still shown.
-            app.tab_to("Ask Lumeno why")
-            app.key("Return")
+            app.choose("Ask Lumeno why")
             app.wait_until_shows("Lumeno - Live Teacher", "Back")
             wait_for("the question in the box",
                      lambda: "I got this exam question wrong" in app.text_of("Ask Lumeno a question..."))
             app.key("Escape")
             wait_for("the result again", lambda: app.shows_now("Exam Result", "Ask Lumeno why")
                      and not app.shows("Lumeno - Live Teacher"))
-            app.tab_to("CONTINUE YOUR STUDY")
-            app.key("Return")
+            app.choose("CONTINUE YOUR STUDY")
             app.wait_until_shows("Start your Exam", "Linear Equations")
             wait_for("the result to go", lambda: not app.shows_now("Exam Result"))
 

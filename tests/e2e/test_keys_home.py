@@ -8,16 +8,13 @@ class HomeKeysEndToEnd(EndToEndTest):
     def test_tabs_and_profile_by_keys(self):
         with self.student("keys-home") as app:
             podcasts = self.server.received("GET", "/crm/api/student/podcast-list")
-            app.tab_to("Podcasts")
-            app.key("Return")
+            app.choose("Podcasts")
             wait_for("the podcasts", lambda: self.server.received("GET", "/crm/api/student/podcast-list") > podcasts)
             wait_for("the subjects to go", lambda: not app.shows_now("Study Material"))
-            app.tab_to("Subjects")
-            app.key("Return")
+            app.choose("Subjects")
             app.wait_until_shows("Study Material", "Mathematics")
 
-            app.tab_to("profile")
-            app.key("Return")
+            app.choose("profile")
             app.wait_until_shows("Student Profile", "Student Information", "Parent Information")
             self.assertFalse(app.is_inside_window("Enrolment Information"))
             app.tab_to("Enrolment Information")

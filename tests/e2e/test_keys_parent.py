@@ -16,8 +16,7 @@ class ParentKeysEndToEnd(EndToEndTest):
             self.assertFalse(app.shows("Tobi Okafor"))
             app.key("Escape")
             app.wait_until_shows("Tobi Okafor", "Buy Subscription")
-            app.tab_to("log")
-            app.key("Return")
+            app.choose("log")
             app.wait_until_shows("Enter Your Email or ID", "SIGN IN")
 
 

@@ -17,8 +17,7 @@ class TutorKeysEndToEnd(EndToEndTest):
 
     def test_questions_and_scrolling_by_keys(self):
         with self.student("keys-tutor") as app:
-            app.tab_to("Live Classes")
-            app.key("Return")
+            app.choose("Live Classes")
             app.wait_until_shows("Lumeno - Live Teacher", GREETING)
             app.wait_for_focus("Ask Lumeno a question...")
             asked = self.server.received("POST", CHAT)

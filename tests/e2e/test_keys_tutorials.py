@@ -12,18 +12,10 @@ HISTORY_CARD = re.compile(r"\w{3} \d\d, \d{4}, Mathematics, ")
 class TutorialKeysEndToEnd(EndToEndTest):
     def test_options_and_history_by_keys(self):
         with self.student("keys") as app:
-            app.tab_to("Mathematics")
-            app.key("Return")
-            app.wait_until_shows("Available Tutorials", "Linear Equations")
-            app.tab_to("Linear Equations")
-            app.key("Return")
-            app.wait_until_shows("Video player", "Start your Exam", "Video options")
-            wait_for("its card to be current",
-                     lambda: app.description("Linear Equations").startswith("Current tutorial"))
+            self.lesson_by_keys(app)
 
             # The sheet starts on its first row; the arrows move, Enter runs the row chosen.
-            app.tab_to("Video options")
-            app.key("Return")
+            app.choose("Video options")
             app.wait_for_focus("Save Offline")
             self.assertTrue(app.shows("Linear Equations", "Video AID", "Exam History"))
             for row in ("Video AID", "Resource Guide", "Exam History"):

@@ -66,7 +66,6 @@ BottomSheet {
             iconName: sheet.chrome.signOutIcon
             iconColor: "black"
             tip: qsTr("Log Out")
-            focus: !sheet.titled
             onClicked: sheet.confirm()
         }
 
@@ -130,7 +129,6 @@ BottomSheet {
                 text: qsTr("Log Out")
                 font.pixelSize: 16
                 font.bold: true
-                focus: sheet.titled
                 fill: sheet.Material.primary
                 textColor: "white"
                 radius: 8

@@ -36,6 +36,7 @@ Rectangle {
         spacing: 8
 
         Rectangle {
+            id: inputBox
             Layout.fillWidth: true
             implicitHeight: Math.max(48, scroller.implicitHeight + 8)
             radius: 24
@@ -93,6 +94,18 @@ Rectangle {
                 iconColor: TeacherTheme.secondaryText
                 tip: qsTr("Ask about a photo")
                 onClicked: bar.tutor.pickImageWithQuery(field.text.trim())
+                // Its tip stands above the whole box: above the button it would cover
+                // the lines of a question of several lines.
+                ToolTip.visible: false
+            }
+
+            ToolTip {
+                parent: inputBox
+                x: inputBox.width - width
+                y: -height - 4
+                text: attach.tip
+                visible: attach.hovered || attach.visualFocus
+                delay: 500
             }
         }
 
