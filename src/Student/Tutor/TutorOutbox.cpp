@@ -81,8 +81,7 @@ TutorOutbox::Contents TutorOutbox::read() const
         }
         if (goneUnwritten().value(m_filePath).contains(int(id)))
             continue;
-        contents.entries.append(
-            { int(id), text.toString(), question.value(QStringLiteral("unconfirmed")).toBool() });
+        contents.entries.append({ int(id), text.toString(), QFile::exists(markPath(int(id))) });
         contents.nextId = qMax(contents.nextId, int(id) + 1);
     }
     return contents;
@@ -91,12 +90,9 @@ TutorOutbox::Contents TutorOutbox::read() const
 TutorOutbox::WriteResult TutorOutbox::write(const Contents &contents) const
 {
     QJsonArray questions;
-    for (const TutorOutboxEntry &entry : contents.entries) {
-        QJsonObject question { { QStringLiteral("id"), entry.id }, { QStringLiteral("text"), entry.text } };
-        if (entry.unconfirmed)
-            question.insert(QStringLiteral("unconfirmed"), true);
-        questions.append(question);
-    }
+    for (const TutorOutboxEntry &entry : contents.entries)
+        questions.append(
+            QJsonObject { { QStringLiteral("id"), entry.id }, { QStringLiteral("text"), entry.text } });
     const QJsonObject root { { QStringLiteral("next_id"), contents.nextId },
         { QStringLiteral("questions"), questions } };
     QDir().mkpath(QFileInfo(m_filePath).path());
@@ -164,21 +160,43 @@ bool TutorOutbox::remove(int id)
     contents.entries.removeIf([id](const TutorOutboxEntry &entry) { return entry.id == id; });
     if (contents.entries.size() == before)
         return false;
+    // Its mark stays while the file still holds it: should the app stop before the file can
+    // be rewritten, the question comes back as unconfirmed, never to go again by itself.
     if (write(contents) != WriteResult::Written) {
         Console::line(QStringLiteral("Tutor outbox: the question is gone for this run only"));
         goneUnwritten()[m_filePath].insert(id);
+    } else {
+        QFile::remove(markPath(id));
     }
     return true;
 }
 
+QString TutorOutbox::markPath(int id) const
+{
+    return m_filePath + QStringLiteral(".unconfirmed-%1").arg(id);
+}
+
 bool TutorOutbox::setUnconfirmed(int id, bool unconfirmed)
 {
-    Contents contents = read();
-    for (TutorOutboxEntry &entry : contents.entries) {
-        if (entry.id != id)
-            continue;
-        entry.unconfirmed = unconfirmed;
-        return write(contents) == WriteResult::Written;
+    if (!contains(id))
+        return false;
+    const QString path = markPath(id);
+    if (!unconfirmed) {
+        if (QFile::remove(path) || !QFile::exists(path))
+            return true;
+        Console::line(QStringLiteral("Tutor outbox: the mark of question %1 could not be removed").arg(id));
+        return false;
     }
-    return false;
+    // An empty file needs no room for data: the mark is made even on a full disk, where the
+    // outbox itself could not be rewritten, and it is on the disk before the request leaves.
+    QFile mark(path);
+    if (!mark.open(QIODevice::WriteOnly)
+        || !mark.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        Console::line(QStringLiteral("Tutor outbox: question %1 could not be marked: %2")
+                          .arg(id)
+                          .arg(mark.errorString()));
+        return false;
+    }
+    mark.close();
+    return AtomicFile::syncToDisk(path) && AtomicFile::syncToDisk(QFileInfo(path).path());
 }

@@ -52,6 +52,8 @@ private:
         QList<TutorOutboxEntry> entries;
     };
     enum class WriteResult { Written, DiskFull, Failed };
+    // The empty file beside the outbox that marks question `id` as unconfirmed.
+    QString markPath(int id) const;
     Contents read() const;
     // A failed write keeps the file as it was.
     WriteResult write(const Contents &contents) const;

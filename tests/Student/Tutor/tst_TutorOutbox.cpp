@@ -225,19 +225,25 @@ private slots:
         server.respond(chatPath, slow);
         server.respond(probePath, online);
         QTRY_COMPARE(server.requestsTo(chatPath).size(), 1);
-        const QString path = TutorOutbox::forCurrentAccount()->filePath();
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray leftBehind = file.readAll();
-        file.close();
+        // The outbox and the marks beside it, as they are while the question is out.
+        const QFileInfo outbox(TutorOutbox::forCurrentAccount()->filePath());
+        QHash<QString, QByteArray> leftBehind;
+        for (const QFileInfo &kept : outbox.dir().entryInfoList({ outbox.fileName() + u'*' }, QDir::Files)) {
+            QFile file(kept.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            leftBehind.insert(kept.filePath(), file.readAll());
+        }
+        QCOMPARE(leftBehind.size(), 2);
         QVERIFY(TutorOutbox::forCurrentAccount()->entries().constFirst().unconfirmed);
         QTRY_COMPARE(conversation(*tutor), (QStringList { "user:Why?", "bot:Because." }));
 
         // Had the app stopped while the question was out, this is what the next start finds.
         tutor.reset();
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(leftBehind);
-        file.close();
+        for (auto kept = leftBehind.cbegin(); kept != leftBehind.cend(); ++kept) {
+            QFile file(kept.key());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(kept.value());
+        }
         tutor = makeTutor();
         QCOMPARE(conversation(*tutor), QStringList { "user:Why? (not sent)" });
         QTest::qWait(200);
