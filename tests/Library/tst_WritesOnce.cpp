@@ -144,10 +144,7 @@ class WritesOnceTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        NetworkAccess::setTransferTimeout(5s);
-    }
+    void init() { NetworkAccess::setTransferTimeout(5s); }
 
     void cleanup() { NetworkAccess::setTransferTimeout(NetworkAccess::defaultTransferTimeout); }
 
