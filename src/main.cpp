@@ -1,7 +1,7 @@
 #include "AppStartup.h"
 #include "CommandLine.h"
 #include "Library/AppSettings.h"
-#include "Service/AudioPlayerFactory.h"
+#include "Media/AudioPlayerFactory.h"
 #include "Service/PocketSphinxRecognizer.h"
 
 #include <QApplication>

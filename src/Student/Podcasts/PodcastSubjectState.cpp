@@ -2,15 +2,15 @@
 
 #include "Library/Console.h"
 #include "Library/Detach.h"
-#include "Library/DownloadManager.h"
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
-#include "Library/OfflineMedia.h"
 #include "Library/RecordAddress.h"
 #include "Library/RestClient.h"
 #include "Media/DesktopMediaControls.h"
+#include "Media/DownloadManager.h"
+#include "Media/MediaSeek.h"
+#include "Media/OfflineMedia.h"
 #include "Service/Analytics.h"
-#include "Service/MediaSeek.h"
 #include "Student/Podcasts/PodcastApi.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 #include "Library/Fetch.h"
-#include "Library/PlaybackSpeed.h"
+#include "Media/AudioPlayerFactory.h"
+#include "Media/PlaybackMemory.h"
+#include "Media/PlaybackSpeed.h"
 #include "Service/ApiResult.h"
-#include "Service/AudioPlayerFactory.h"
-#include "Service/PlaybackMemory.h"
 #include "Student/Home/Course.h"
 
 #include <QCoroTask>

@@ -1,15 +1,15 @@
 #include "SubjectState.h"
 
-#include "TutorialPlayer.h"
+#include "Media/TutorialPlayer.h"
 #include "VideoControls.h"
 
 #include "Library/Console.h"
 #include "Library/Detach.h"
-#include "Library/DownloadManager.h"
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
-#include "Library/OfflineMedia.h"
 #include "Library/RestClient.h"
+#include "Media/DownloadManager.h"
+#include "Media/OfflineMedia.h"
 #include "Service/Analytics.h"
 #include "Student/Tutorials/DocumentFiles.h"
 #include "Student/Tutorials/DocumentOpening.h"

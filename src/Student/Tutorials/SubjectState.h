@@ -1,11 +1,11 @@
 #pragma once
 #include "Library/Fetch.h"
 #include "Library/FormFields.h"
-#include "Library/PlaybackSpeed.h"
-#include "Service/PlaybackMemory.h"
+#include "Media/PlaybackMemory.h"
+#include "Media/PlaybackSpeed.h"
+#include "Media/TutorialPlayer.h"
 #include "Student/Home/Course.h"
 #include "Student/Tutorials/TutorialListModel.h"
-#include "Student/Tutorials/TutorialPlayer.h"
 #include "Student/Tutorials/VideoControls.h"
 
 #include <QCoroTask>

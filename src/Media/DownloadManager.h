@@ -1,5 +1,5 @@
 #pragma once
-#include "FileCache.h"
+#include "Library/FileCache.h"
 
 #include <QCoroTask>
 #include <QHash>
