@@ -29,8 +29,9 @@ SubjectState::SubjectState(QObject *parent)
       m_fetch(new Fetch(this)),
       m_cards(new TutorialListModel(this)),
       m_controls(new VideoControls(this)),
-      m_resume(new PlaybackMemory(nullptr, this)),
-      m_speed(new PlaybackSpeed(PlaybackSpeed::tutorialsKey, this))
+      m_session(new MediaSession(PlaybackSpeed::tutorialsKey, MediaSession::Again::Resumes, this)),
+      m_resume(m_session->resume()),
+      m_speed(m_session->speed())
 {
     connect(m_controls, &VideoControls::volumeChanged, this, &SubjectState::applyVolume);
     connect(m_resume, &PlaybackMemory::seekRequested, this, [this](qint64 positionMs) {
@@ -195,19 +196,15 @@ void SubjectState::handleVideoTap(int index)
 
 QCoro::Task<void> SubjectState::playVideo(QString url)
 {
-    // A newer tap wins: an older one whose check answers later changes nothing.
-    const int ticket = ++m_playTicket;
     QPointer<SubjectState> self(this);
-    const std::optional<QUrl> source = co_await OfflineMedia::source(url);
-    if (!self || ticket != self->m_playTicket)
+    const MediaSession::Choice choice = co_await m_session->open(url);
+    if (!self || choice.outcome == MediaSession::Outcome::Superseded)
         co_return;
-    if (!source) {
+    if (choice.outcome == MediaSession::Outcome::Unavailable) {
         Console::line(QStringLiteral("Video address cannot be played: ") + url);
         co_return;
     }
-    self->m_playingAddress = url;
-    self->m_resume->open(url);
-    self->changeVideo(*source);
+    self->changeVideo(choice.source);
 }
 
 void SubjectState::changeVideo(const QUrl &source)
@@ -243,10 +240,9 @@ void SubjectState::changeVideo(const QUrl &source)
         // the saved copy still plays.
         if (player != m_player || !player->hasFailed())
             return;
-        if (const auto copy = OfflineMedia::fallback(player->source(), m_playingAddress)) {
-            Console::line(QStringLiteral("The stream failed; playing the saved copy of ") + m_playingAddress);
-            // Where the stream stood is where the copy starts.
-            m_resume->open(m_playingAddress);
+        if (const auto copy = m_session->fallback(player->source())) {
+            Console::line(
+                QStringLiteral("The stream failed; playing the saved copy of ") + m_session->address());
             changeVideo(*copy);
         }
     });
