@@ -7,9 +7,9 @@
 #include "Library/RecordAddress.h"
 #include "Library/RestClient.h"
 #include "Media/DesktopMediaControls.h"
-#include "Media/DownloadManager.h"
 #include "Media/MediaSeek.h"
 #include "Media/OfflineMedia.h"
+#include "Media/SaveError.h"
 #include "Service/Analytics.h"
 #include "Student/Podcasts/PodcastApi.h"
 

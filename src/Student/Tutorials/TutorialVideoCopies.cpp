@@ -5,8 +5,8 @@
 #include "Library/LoaderOverlay.h"
 #include "Library/RestClient.h"
 #include "Media/DesktopNotices.h"
-#include "Media/DownloadManager.h"
 #include "Media/OfflineMedia.h"
+#include "Media/SaveError.h"
 #include "Student/Tutorials/TutorialListModel.h"
 
 #include <QCoreApplication>
