@@ -2,7 +2,7 @@
 #include "CommandLine.h"
 #include "Library/AppSettings.h"
 #include "Library/PrivateFiles.h"
-#include "Service/AudioPlayerFactory.h"
+#include "Media/AudioPlayerFactory.h"
 #include "Service/PocketSphinxRecognizer.h"
 #include "SingleInstance.h"
 

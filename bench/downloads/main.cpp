@@ -3,8 +3,8 @@
 // file followed by a flush of it to the disk, which is the same durability. Prints the
 // medians, their ratio (goal >= 0.8) and how far the resident memory moved during the
 // saves (goal within 20 MB).
-#include "Library/DownloadManager.h"
 #include "Library/FileCache.h"
+#include "Media/DownloadManager.h"
 #include "StreamingServer.h"
 #include "Timing.h"
 

@@ -10,9 +10,9 @@
 #include "TestQml.h"
 
 #include "AppStartup.h"
-#include "Library/DownloadManager.h"
 #include "Library/FileCache.h"
 #include "Library/RestClient.h"
+#include "Media/DownloadManager.h"
 #include "SchoolThread.h"
 #include "StreamingServer.h"
 #include "Student/Home/Course.h"

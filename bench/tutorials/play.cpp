@@ -18,9 +18,9 @@
 
 #include "AppStartup.h"
 #include "Library/RestClient.h"
+#include "Media/TutorialPlayer.h"
 #include "Student/Home/Course.h"
 #include "Student/Tutorials/SubjectState.h"
-#include "Student/Tutorials/TutorialPlayer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

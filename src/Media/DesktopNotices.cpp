@@ -2,8 +2,6 @@
 
 #include "SessionBus.h"
 
-#include "Library/Console.h"
-
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -55,12 +53,7 @@ void DesktopNotices::tellWhileAway(const QString &summary, const QString &body)
         watcher->deleteLater();
         const QDBusPendingReply<uint> reply = *watcher;
         if (reply.isError()) {
-            static bool told = false;
-            if (!told) {
-                told = true;
-                Console::line(QStringLiteral("The desktop shows no notifications: ")
-                    + reply.error().message().left(200));
-            }
+            SessionBus::tellOnce(QStringLiteral("The desktop shows no notifications"), reply.error());
             return;
         }
         m_shown.insert(reply.value());

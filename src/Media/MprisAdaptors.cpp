@@ -3,8 +3,8 @@
 #include "DesktopMediaControls.h"
 #include "SessionBus.h"
 
-#include "Library/PlaybackSpeed.h"
-#include "Service/MediaSeek.h"
+#include "Media/MediaSeek.h"
+#include "Media/PlaybackSpeed.h"
 
 #include <QGuiApplication>
 

@@ -2,8 +2,6 @@
 
 #include "SessionBus.h"
 
-#include "Library/Console.h"
-
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -71,12 +69,8 @@ void ScreenSaverHold::update()
         }
         self->m_asking = false;
         if (reply.isError()) {
-            static bool told = false;
-            if (!told) {
-                told = true;
-                Console::line(QStringLiteral("The screen saver cannot be held off while a video plays: ")
-                    + reply.error().message().left(200));
-            }
+            SessionBus::tellOnce(
+                QStringLiteral("The screen saver cannot be held off while a video plays"), reply.error());
             return;
         }
         self->m_cookie = reply.value();

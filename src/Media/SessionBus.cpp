@@ -4,6 +4,7 @@
 
 #include <QDBusError>
 #include <QGuiApplication>
+#include <QSet>
 #include <QWindow>
 
 namespace SessionBus {
@@ -13,14 +14,20 @@ std::optional<QDBusConnection> connection()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         return bus;
-    static bool told = false;
-    if (!told) {
-        told = true;
-        Console::line(QStringLiteral("No session bus (%1): the desktop's media controls, screen saver and "
-                                     "notifications are not told of this app")
-                          .arg(bus.lastError().message().left(200)));
-    }
+    tellOnce(
+        QStringLiteral("No session bus: the desktop's media controls, screen saver and notifications are "
+                       "not told of this app"),
+        bus.lastError());
     return std::nullopt;
+}
+
+void tellOnce(const QString &what, const QDBusError &error)
+{
+    static QSet<QString> told;
+    if (told.contains(what))
+        return;
+    told.insert(what);
+    Console::line(what + QStringLiteral(" (") + error.message().left(200) + QLatin1Char(')'));
 }
 
 void raiseWindow()

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDBusConnection>
+#include <QDBusError>
+#include <QString>
 
 #include <optional>
 
@@ -10,6 +12,8 @@ namespace SessionBus {
 
 // The session bus when it is connected; nullopt otherwise.
 std::optional<QDBusConnection> connection();
+// A desktop service failed `what` it was asked: one console line per `what` and run.
+void tellOnce(const QString &what, const QDBusError &error);
 // Raises and focuses the app's window, as a click on its media controls or its
 // notification asks.
 void raiseWindow();

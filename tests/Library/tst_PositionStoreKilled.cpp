@@ -4,7 +4,7 @@
 #include "AwaitTask.h"
 #include "ConsoleCapture.h"
 
-#include "Library/PositionStore.h"
+#include "Media/PositionStore.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

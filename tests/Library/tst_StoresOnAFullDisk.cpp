@@ -7,8 +7,8 @@
 #include "TestHome.h"
 
 #include "Library/FileCache.h"
-#include "Library/PositionStore.h"
-#include "Library/SavedMediaTitles.h"
+#include "Media/PositionStore.h"
+#include "Media/SavedMediaTitles.h"
 
 #include <QFile>
 #include <QStandardPaths>

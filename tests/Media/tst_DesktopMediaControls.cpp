@@ -71,19 +71,6 @@ class TestDesktopMediaControls : public QObject {
 private:
     std::unique_ptr<PrivateSessionBus> m_bus;
 
-    QVariant playerProperty(const QString &name)
-    {
-        return m_bus->property(DesktopMediaControls::serviceName, DesktopMediaControls::objectPath,
-            QStringLiteral("org.mpris.MediaPlayer2.Player"), name);
-    }
-    QDBusMessage callPlayer(const QString &method, const QVariantList &arguments = {})
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(DesktopMediaControls::serviceName,
-            DesktopMediaControls::objectPath, QStringLiteral("org.mpris.MediaPlayer2.Player"), method);
-        call.setArguments(arguments);
-        return m_bus->call(call);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -106,11 +93,11 @@ private slots:
         controls->setTrack({ QStringLiteral("Fractions"), QStringLiteral("Maths"), 240'000,
             QUrl(QStringLiteral("http://127.0.0.1/cover.png")) });
         controls->setPosition(61'000);
-        QCOMPARE(playerProperty("PlaybackStatus"), QVariant(QStringLiteral("Paused")));
+        QCOMPARE(m_bus->playerProperty("PlaybackStatus"), QVariant(QStringLiteral("Paused")));
         controls->setPlaying(true);
-        QCOMPARE(playerProperty("PlaybackStatus"), QVariant(QStringLiteral("Playing")));
-        QCOMPARE(playerProperty("Position").toLongLong(), 61'000'000LL);
-        const QVariantMap metadata = qdbus_cast<QVariantMap>(playerProperty("Metadata"));
+        QCOMPARE(m_bus->playerProperty("PlaybackStatus"), QVariant(QStringLiteral("Playing")));
+        QCOMPARE(m_bus->playerProperty("Position").toLongLong(), 61'000'000LL);
+        const QVariantMap metadata = qdbus_cast<QVariantMap>(m_bus->playerProperty("Metadata"));
         QCOMPARE(metadata.value("xesam:title"), QVariant(QStringLiteral("Fractions")));
         QCOMPARE(metadata.value("xesam:album"), QVariant(QStringLiteral("Maths")));
         QCOMPARE(metadata.value("mpris:length").toLongLong(), 240'000'000LL);
@@ -122,19 +109,19 @@ private slots:
         QSignalSpy pause(controls.get(), &DesktopMediaControls::pauseRequested);
         QSignalSpy play(controls.get(), &DesktopMediaControls::playRequested);
         QSignalSpy seek(controls.get(), &DesktopMediaControls::seekRequested);
-        QCOMPARE(callPlayer("PlayPause").type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(m_bus->callPlayer("PlayPause").type(), QDBusMessage::ReplyMessage);
         QCOMPARE(pause.size(), 1);
         controls->setPlaying(false);
-        callPlayer("PlayPause");
+        m_bus->callPlayer("PlayPause");
         QCOMPARE(play.size(), 1);
-        callPlayer("Seek", { qlonglong(10'000'000) });
-        callPlayer("Seek", { qlonglong(-100'000'000) });
-        callPlayer("SetPosition", { QVariant::fromValue(track), qlonglong(30'000'000) });
+        m_bus->callPlayer("Seek", { qlonglong(10'000'000) });
+        m_bus->callPlayer("Seek", { qlonglong(-100'000'000) });
+        m_bus->callPlayer("SetPosition", { QVariant::fromValue(track), qlonglong(30'000'000) });
         // Another track's position, and one past the end, are not this player's to take.
-        callPlayer("SetPosition",
+        m_bus->callPlayer("SetPosition",
             { QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/kestrune/track/999"))),
                 qlonglong(0) });
-        callPlayer("SetPosition", { QVariant::fromValue(track), qlonglong(300'000'000) });
+        m_bus->callPlayer("SetPosition", { QVariant::fromValue(track), qlonglong(300'000'000) });
         QCOMPARE(seek.size(), 3);
         QCOMPARE(seek.at(0).at(0).toLongLong(), 71'000);
         QCOMPARE(seek.at(1).at(0).toLongLong(), 0);

@@ -3,6 +3,7 @@ mouse at the window's default size (and, in a test of its own, the player with t
 keyboard) and read back through the accessibility tree."""
 
 import re
+import subprocess
 
 from harness import EndToEndTest, main, wait_for
 
@@ -91,6 +92,49 @@ class PodcastsEndToEnd(EndToEndTest):
             wait_for("the position to go back", lambda: self.times(app)[0] < self.times(app)[1])
             app.key("space")
             app.wait_until_shows("Pause")
+
+    @staticmethod
+    def mpris(*request):
+        """What the desktop's media controls get from the app on the session bus."""
+        return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.kestrune",
+                               "/org/mpris/MediaPlayer2"] + list(request),
+                              capture_output=True, text=True, timeout=10).stdout
+
+    def playback_status(self):
+        return self.mpris("org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2.Player",
+                          "string:PlaybackStatus")
+
+    def test_the_first_episode_resumes_and_the_desktop_drives_it(self):
+        with self.student("desktop") as app:
+            self.open_science_talks(app)
+            app.wait_until_shows("00:01", "Pause", timeout=40)
+            # Left past ten seconds in, and the screen closed.
+            app.press("Pause")
+            app.wait_until_shows("Play")
+            app.press("Forward 10 seconds")
+            wait_for("the position past ten seconds (it shows %s)" % self.times(app),
+                     lambda: "00:10" <= self.times(app)[0] < self.times(app)[1])
+            left_at = self.times(app)[0]
+            app.press("Back")
+            app.wait_until_shows("Science Talks")
+
+            # The first episode plays by itself again, from where its notice says.
+            app.press("Science Talks")
+            wait_for("the notice", lambda: any(name.startswith("Resuming at 00:1") for name in app.names()))
+            notice = [name for name in app.names() if name.startswith("Resuming at ")][0]
+            self.assertEqual(notice, "Resuming at " + left_at)
+            wait_for("the position from the notice on (it shows %s)" % self.times(app),
+                     lambda: self.times(app)[0] >= left_at)
+
+            # The desktop's media controls see it playing, and pause it.
+            wait_for("the player on the session bus", lambda: '"Playing"' in self.playback_status())
+            self.mpris("org.mpris.MediaPlayer2.Player.PlayPause")
+            app.wait_until_shows("Play")
+            wait_for("the paused status", lambda: '"Paused"' in self.playback_status())
+            # It leaves the bus with the screen.
+            app.press("Back")
+            app.wait_until_shows("Science Talks")
+            wait_for("the player off the bus", lambda: "Paused" not in self.playback_status())
 
 
 if __name__ == "__main__":

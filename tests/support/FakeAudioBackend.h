@@ -1,5 +1,5 @@
 #pragma once
-#include "Service/AudioBackend.h"
+#include "Media/AudioBackend.h"
 
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #include "PrivateSessionBus.h"
 
+#include "Media/DesktopMediaControls.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
 #include <QtTest>
@@ -53,4 +55,18 @@ bool PrivateSessionBus::hasName(const QString &name)
     ask << name;
     const QDBusMessage reply = call(ask);
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+}
+
+QVariant PrivateSessionBus::playerProperty(const QString &name)
+{
+    return property(DesktopMediaControls::serviceName, DesktopMediaControls::objectPath,
+        QStringLiteral("org.mpris.MediaPlayer2.Player"), name);
+}
+
+QDBusMessage PrivateSessionBus::callPlayer(const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(DesktopMediaControls::serviceName,
+        DesktopMediaControls::objectPath, QStringLiteral("org.mpris.MediaPlayer2.Player"), method);
+    message.setArguments(arguments);
+    return call(message);
 }

@@ -26,6 +26,9 @@ public:
         const QString &service, const QString &path, const QString &interface, const QString &name);
     // Whether `name` is owned on the bus.
     bool hasName(const QString &name);
+    // A property of the app's MPRIS player interface, and a call of one of its methods.
+    QVariant playerProperty(const QString &name);
+    QDBusMessage callPlayer(const QString &method, const QVariantList &arguments = {});
 
 private:
     QProcess m_daemon;

@@ -2,9 +2,9 @@
 
 #include "Library/Console.h"
 #include "Library/DateText.h"
-#include "Library/DownloadManager.h"
-#include "Library/OfflineMedia.h"
 #include "Library/RestClient.h"
+#include "Media/DownloadManager.h"
+#include "Media/OfflineMedia.h"
 
 #include <QLocale>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 #include "OfflineCopiesModel.h"
 
-#include "Library/OfflineMedia.h"
+#include "Media/OfflineMedia.h"
 
 #include <QObject>
 #include <QString>

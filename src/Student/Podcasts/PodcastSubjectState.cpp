@@ -2,16 +2,16 @@
 
 #include "Library/Console.h"
 #include "Library/Detach.h"
-#include "Library/DownloadManager.h"
 #include "Library/JsonRecord.h"
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
-#include "Library/OfflineMedia.h"
 #include "Library/RecordAddress.h"
 #include "Library/RestClient.h"
 #include "Media/DesktopMediaControls.h"
+#include "Media/MediaSeek.h"
+#include "Media/OfflineMedia.h"
+#include "Media/SaveError.h"
 #include "Service/Analytics.h"
-#include "Service/MediaSeek.h"
 #include "Student/Podcasts/PodcastApi.h"
 
 namespace {
@@ -29,8 +29,9 @@ QCoro::Task<void> release(QPointer<AudioPlayerInterface> player)
 PodcastSubjectState::PodcastSubjectState(QObject *parent)
     : QObject(parent),
       m_episodes(new Fetch(this)),
-      m_resume(new PlaybackMemory(nullptr, this)),
-      m_speed(new PlaybackSpeed(PlaybackSpeed::podcastsKey, this))
+      m_session(new MediaSession(PlaybackSpeed::podcastsKey, MediaSession::Again::StartsOver, this)),
+      m_resume(m_session->resume()),
+      m_speed(m_session->speed())
 {
     connect(m_episodes, &Fetch::changed, this, &PodcastSubjectState::selectFirstOnce);
     connect(m_resume, &PlaybackMemory::seekRequested, this, [this](qint64 positionMs) {
@@ -178,7 +179,6 @@ QString PodcastSubjectState::textOf(const QVariant &record, const QString &key)
 QCoro::Task<void> PodcastSubjectState::playAudio(QString url)
 {
     const QPointer<PodcastSubjectState> self(this);
-    const int ticket = ++m_playTicket;
     const int index = m_selectedIndex;
     if (!OfflineMedia::stream(url).isValid()) {
         Console::line(QStringLiteral("The episode has no audio to play: ") + url);
@@ -186,23 +186,18 @@ QCoro::Task<void> PodcastSubjectState::playAudio(QString url)
         stopAudio(index);
         co_return;
     }
-    const std::optional<QUrl> source = co_await OfflineMedia::source(url);
-    if (!self || ticket != self->m_playTicket)
+    // The episode that plays, tapped again, starts over; any other goes on where it was left.
+    const MediaSession::Choice choice = co_await m_session->open(url);
+    if (!self || choice.outcome == MediaSession::Outcome::Superseded)
         co_return;
-    if (!source) {
+    if (choice.outcome == MediaSession::Outcome::Unavailable) {
         Console::line(QStringLiteral("No offline copy of the episode: ") + url);
         self->keepPlayingEpisode();
         co_return;
     }
     self->m_playingIndex = index;
-    // The episode that plays, tapped again, starts over; any other goes on where it was left.
-    if (url == self->m_playingAddress)
-        self->m_resume->openFromStart(url);
-    else
-        self->m_resume->open(url);
-    self->m_playingAddress = url;
-    self->changeAudio(*source);
-    if (!source->isLocalFile())
+    self->changeAudio(choice.source);
+    if (!choice.source.isLocalFile())
         self->storeInBackground(url);
 }
 
@@ -222,10 +217,9 @@ void PodcastSubjectState::keepPlayingEpisode()
 void PodcastSubjectState::onStreamFailed()
 {
     // The media host cannot be reached although the network is up: a stored copy plays.
-    if (const auto copy = OfflineMedia::fallback(m_source, m_playingAddress)) {
-        Console::line(QStringLiteral("The stream failed; playing the stored copy of ") + m_playingAddress);
-        // Where the stream stood is where the copy starts.
-        m_resume->open(m_playingAddress);
+    if (const auto copy = m_session->fallback(m_source)) {
+        Console::line(
+            QStringLiteral("The stream failed; playing the stored copy of ") + m_session->address());
         changeAudio(*copy);
     }
 }
@@ -280,8 +274,7 @@ void PodcastSubjectState::followOnDesktop()
 void PodcastSubjectState::stopAudio(int index)
 {
     m_playingIndex = index;
-    m_playingAddress.clear();
-    m_resume->close();
+    m_session->close();
     if (m_audioPlayer) {
         m_source = QUrl();
         detach(m_audioPlayer->pause(), QStringLiteral("pause"));

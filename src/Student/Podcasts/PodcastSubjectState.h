@@ -1,9 +1,10 @@
 #pragma once
 #include "Library/Fetch.h"
-#include "Library/PlaybackSpeed.h"
+#include "Media/AudioPlayerFactory.h"
+#include "Media/MediaSession.h"
+#include "Media/PlaybackMemory.h"
+#include "Media/PlaybackSpeed.h"
 #include "Service/ApiResult.h"
-#include "Service/AudioPlayerFactory.h"
-#include "Service/PlaybackMemory.h"
 #include "Student/Home/Course.h"
 
 #include <QCoroTask>
@@ -165,15 +166,13 @@ private:
     bool m_dragging = false;
     int m_dragPosition = 0;
     double m_volume = 1.0;
-    // Only the newest selection may change the source: an older one still probing the
-    // network must not take over when it completes.
-    int m_playTicket = 0;
-    // The episode given to the player: its index, its record's address and the source.
+    // The episode given to the player: its index and the source.
     int m_playingIndex = -1;
-    QString m_playingAddress;
     QUrl m_source;
     QSet<QString> m_stored;
     QSet<QString> m_storing;
+    // Decides where each episode plays from, where it goes on and at what speed.
+    MediaSession *m_session;
     PlaybackMemory *m_resume;
     PlaybackSpeed *m_speed;
     DesktopMediaControls *m_desktop = nullptr;

@@ -1,16 +1,16 @@
 #include "SubjectState.h"
 
-#include "TutorialPlayer.h"
+#include "Media/TutorialPlayer.h"
 #include "VideoControls.h"
 
 #include "Library/Console.h"
 #include "Library/Detach.h"
-#include "Library/DownloadManager.h"
 #include "Library/JsonRecord.h"
 #include "Library/JsonText.h"
 #include "Library/Navigator.h"
-#include "Library/OfflineMedia.h"
 #include "Library/RestClient.h"
+#include "Media/DownloadManager.h"
+#include "Media/OfflineMedia.h"
 #include "Service/Analytics.h"
 #include "Student/Tutorials/DocumentFiles.h"
 #include "Student/Tutorials/DocumentOpening.h"
@@ -30,8 +30,9 @@ SubjectState::SubjectState(QObject *parent)
       m_fetch(new Fetch(this)),
       m_cards(new TutorialListModel(this)),
       m_controls(new VideoControls(this)),
-      m_resume(new PlaybackMemory(nullptr, this)),
-      m_speed(new PlaybackSpeed(PlaybackSpeed::tutorialsKey, this))
+      m_session(new MediaSession(PlaybackSpeed::tutorialsKey, MediaSession::Again::Resumes, this)),
+      m_resume(m_session->resume()),
+      m_speed(m_session->speed())
 {
     connect(m_controls, &VideoControls::volumeChanged, this, &SubjectState::applyVolume);
     connect(m_resume, &PlaybackMemory::seekRequested, this, [this](qint64 positionMs) {
@@ -188,22 +189,18 @@ void SubjectState::handleVideoTap(int index)
 
 QCoro::Task<void> SubjectState::playVideo(QString url)
 {
-    // A newer tap wins: an older one whose check answers later changes nothing.
-    const int ticket = ++m_playTicket;
     QPointer<SubjectState> self(this);
-    const std::optional<QUrl> source = co_await OfflineMedia::source(url);
-    if (!self || ticket != self->m_playTicket)
+    const MediaSession::Choice choice = co_await m_session->open(url);
+    if (!self || choice.outcome == MediaSession::Outcome::Superseded)
         co_return;
-    if (!source) {
+    if (choice.outcome == MediaSession::Outcome::Unavailable) {
         Console::line(QStringLiteral("Video address cannot be played: ") + url);
         // A web address with no source is one that is offline with no saved copy.
         if (OfflineMedia::stream(url).isValid())
             emit self->snackBarRequested(tr("This video is not saved for offline viewing."));
         co_return;
     }
-    self->m_playingAddress = url;
-    self->m_resume->open(url);
-    self->changeVideo(*source);
+    self->changeVideo(choice.source);
 }
 
 void SubjectState::changeVideo(const QUrl &source)
@@ -239,10 +236,9 @@ void SubjectState::changeVideo(const QUrl &source)
         // the saved copy still plays.
         if (player != m_player || !player->hasFailed())
             return;
-        if (const auto copy = OfflineMedia::fallback(player->source(), m_playingAddress)) {
-            Console::line(QStringLiteral("The stream failed; playing the saved copy of ") + m_playingAddress);
-            // Where the stream stood is where the copy starts.
-            m_resume->open(m_playingAddress);
+        if (const auto copy = m_session->fallback(player->source())) {
+            Console::line(
+                QStringLiteral("The stream failed; playing the saved copy of ") + m_session->address());
             changeVideo(*copy);
         }
     });

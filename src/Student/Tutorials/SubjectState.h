@@ -1,11 +1,12 @@
 #pragma once
 #include "Library/Fetch.h"
 #include "Library/FormFields.h"
-#include "Library/PlaybackSpeed.h"
-#include "Service/PlaybackMemory.h"
+#include "Media/MediaSession.h"
+#include "Media/PlaybackMemory.h"
+#include "Media/PlaybackSpeed.h"
+#include "Media/TutorialPlayer.h"
 #include "Student/Home/Course.h"
 #include "Student/Tutorials/TutorialListModel.h"
-#include "Student/Tutorials/TutorialPlayer.h"
 #include "Student/Tutorials/VideoControls.h"
 
 #include <QCoroTask>
@@ -167,15 +168,14 @@ private:
     // Made with the first player of the visit.
     TutorialOnDesktop *m_desktop = nullptr;
     VideoControls *m_controls;
+    // Decides where each video plays from, where it goes on and at what speed.
+    MediaSession *m_session;
     PlaybackMemory *m_resume;
     PlaybackSpeed *m_speed;
     bool m_isFullScreen = false;
     QPointer<QObject> m_videoSurface;
     bool m_shown = true;
     bool m_resumeAfterExam = false;
-    int m_playTicket = 0;
-    // The record's address of the video playing, for the fall-back on its saved copy.
-    QString m_playingAddress;
 
     bool m_sheetOpen = false;
     bool m_sheetCached = false;

@@ -2,9 +2,9 @@
 
 #include "VideoControls.h"
 
-#include "Library/PlaybackSpeed.h"
 #include "Library/RecordAddress.h"
 #include "Media/DesktopMediaControls.h"
+#include "Media/PlaybackSpeed.h"
 #include "Student/Tutorials/TutorialApi.h"
 
 TutorialOnDesktop::TutorialOnDesktop(VideoControls *controls, PlaybackSpeed *speed, QObject *parent)

@@ -1,5 +1,5 @@
 #pragma once
-#include "Student/Tutorials/TutorialPlayer.h"
+#include "Media/TutorialPlayer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,11 +2,11 @@
 
 #include "Library/Console.h"
 #include "Library/Detach.h"
-#include "Library/DownloadManager.h"
 #include "Library/LoaderOverlay.h"
-#include "Library/OfflineMedia.h"
 #include "Library/RestClient.h"
 #include "Media/DesktopNotices.h"
+#include "Media/OfflineMedia.h"
+#include "Media/SaveError.h"
 #include "Student/Tutorials/TutorialListModel.h"
 
 #include <QCoreApplication>

@@ -4,10 +4,10 @@
 #include "TestHome.h"
 #include "TestHttpServer.h"
 
-#include "Library/DownloadManager.h"
 #include "Library/FileCache.h"
-#include "Library/OfflineMedia.h"
-#include "Library/SavedMediaTitles.h"
+#include "Media/DownloadManager.h"
+#include "Media/OfflineMedia.h"
+#include "Media/SavedMediaTitles.h"
 #include "Student/Home/OfflineStorageState.h"
 
 #include <QtTest>

@@ -18,12 +18,6 @@ class TestPodcastDesktopControls : public QObject {
 private:
     std::unique_ptr<PrivateSessionBus> m_bus;
 
-    QVariant playerProperty(const QString &name)
-    {
-        return m_bus->property(DesktopMediaControls::serviceName, DesktopMediaControls::objectPath,
-            QStringLiteral("org.mpris.MediaPlayer2.Player"), name);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -56,19 +50,17 @@ private slots:
         QTRY_VERIFY(state->isPlaying());
         QVERIFY(m_bus->hasName(DesktopMediaControls::serviceName));
         emit backend->durationChanged(600s);
-        QTRY_COMPARE(playerProperty("PlaybackStatus"), QVariant(QStringLiteral("Playing")));
-        const QVariantMap metadata = qdbus_cast<QVariantMap>(playerProperty("Metadata"));
+        QTRY_COMPARE(m_bus->playerProperty("PlaybackStatus"), QVariant(QStringLiteral("Playing")));
+        const QVariantMap metadata = qdbus_cast<QVariantMap>(m_bus->playerProperty("Metadata"));
         QCOMPARE(metadata.value("xesam:title"), QVariant(QStringLiteral("Episode 1")));
         QCOMPARE(metadata.value("xesam:album"), QVariant(QStringLiteral("Talks")));
         QCOMPARE(metadata.value("mpris:length").toLongLong(), 600'000'000LL);
 
-        const QDBusMessage playPause = m_bus->call(QDBusMessage::createMethodCall(
-            DesktopMediaControls::serviceName, DesktopMediaControls::objectPath,
-            QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("PlayPause")));
+        const QDBusMessage playPause = m_bus->callPlayer(QStringLiteral("PlayPause"));
         QCOMPARE(playPause.type(), QDBusMessage::ReplyMessage);
         QTRY_VERIFY(!state->isPlaying());
         QCOMPARE(backend->requests.constLast(), QStringLiteral("pause"));
-        QTRY_COMPARE(playerProperty("PlaybackStatus"), QVariant(QStringLiteral("Paused")));
+        QTRY_COMPARE(m_bus->playerProperty("PlaybackStatus"), QVariant(QStringLiteral("Paused")));
 
         state.reset();
         QTRY_VERIFY(!m_bus->hasName(DesktopMediaControls::serviceName));

@@ -1,8 +1,8 @@
 #include "ApiTestRig.h"
 #include "FakeAudioBackend.h"
-#include "Library/DownloadManager.h"
 #include "Library/JsonRecord.h"
 #include "Library/Navigator.h"
+#include "Media/DownloadManager.h"
 #include "Student/Podcasts/PodcastSubjectState.h"
 
 #include <QFileInfo>

@@ -2,15 +2,15 @@
 #include "AwaitTask.h"
 
 #include "Library/Clock.h"
-#include "Library/DownloadManager.h"
 #include "Library/FileCache.h"
 #include "Library/Navigator.h"
+#include "Media/DownloadManager.h"
+#include "Media/TutorialPlayer.h"
 #include "Student/Tutorials/DocumentFiles.h"
 #include "Student/Tutorials/PDFScreenState.h"
 #include "Student/Tutorials/SubjectState.h"
 #include "Student/Tutorials/TutorialApi.h"
 #include "Student/Tutorials/TutorialListModel.h"
-#include "Student/Tutorials/TutorialPlayer.h"
 #include "Student/Tutorials/VideoControls.h"
 
 #include <QDir>

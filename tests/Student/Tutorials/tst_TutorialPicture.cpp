@@ -1,6 +1,6 @@
 #include "TestVideo.h"
 
-#include "Student/Tutorials/TutorialPlayer.h"
+#include "Media/TutorialPlayer.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 #include "Library/Clock.h"
-#include "Library/PositionStore.h"
+#include "Media/PositionStore.h"
 
 #include <QCoroTask>
 #include <QObject>

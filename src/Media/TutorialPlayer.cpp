@@ -1,7 +1,7 @@
 #include "TutorialPlayer.h"
 
 #include "Library/Console.h"
-#include "Service/MediaSeek.h"
+#include "Media/MediaSeek.h"
 
 #include <QAudioOutput>
 #include <QMediaMetaData>

@@ -1,6 +1,6 @@
 #include "AwaitTask.h"
 
-#include "Library/PositionStore.h"
+#include "Media/PositionStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

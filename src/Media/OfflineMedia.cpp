@@ -1,12 +1,12 @@
 #include "OfflineMedia.h"
 
-#include "AppSettings.h"
 #include "DownloadManager.h"
-#include "FileCache.h"
-#include "ResponseCache.h"
-#include "RestClient.h"
+#include "Library/AppSettings.h"
+#include "Library/FileCache.h"
+#include "Library/ResponseCache.h"
+#include "Library/RestClient.h"
+#include "Library/WebUrl.h"
 #include "SavedMediaTitles.h"
-#include "WebUrl.h"
 
 #include <QStorageInfo>
 

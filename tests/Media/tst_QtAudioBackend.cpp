@@ -1,4 +1,4 @@
-#include "Service/QtAudioBackend.h"
+#include "Media/QtAudioBackend.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -1,5 +1,6 @@
 #pragma once
-#include "FileCache.h"
+#include "Library/FileCache.h"
+#include "Media/SaveError.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -13,17 +14,6 @@
 #include <memory>
 
 class SaveJob;
-
-// A save that did not end in a copy, with why, so that the screen can say so.
-class SaveError : public FileCacheError {
-public:
-    enum Reason { Failed, DiskFull, Cancelled };
-    SaveError(Reason reason, const QString &message) : FileCacheError(message), m_reason(reason) { }
-    Reason reason() const { return m_reason; }
-
-private:
-    Reason m_reason;
-};
 
 // Saves of large files (offline videos, podcast copies) into the file cache, outside any
 // screen: a save goes on when the screen that started it closes, a reopened screen sees

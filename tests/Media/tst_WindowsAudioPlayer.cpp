@@ -1,9 +1,9 @@
 #include "AwaitTask.h"
 #include "FakeAudioBackend.h"
 #include "Library/Clock.h"
-#include "Service/AudioPlayerFactory.h"
-#include "Service/QtAudioBackend.h"
-#include "Service/WindowsAudioPlayer.h"
+#include "Media/AudioPlayerFactory.h"
+#include "Media/QtAudioBackend.h"
+#include "Media/WindowsAudioPlayer.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "AwaitTask.h"
 
 #include "Library/Clock.h"
-#include "Service/PlaybackMemory.h"
+#include "Media/PlaybackMemory.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 #include "TestHttpServer.h"
 
 #include "Library/ContentRange.h"
-#include "Library/DownloadManager.h"
-#include "Library/DownloadPart.h"
 #include "Library/FileCache.h"
+#include "Media/DownloadManager.h"
+#include "Media/DownloadPart.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "PlaybackSpeed.h"
 
-#include "AppSettings.h"
-#include "Console.h"
+#include "Library/AppSettings.h"
+#include "Library/Console.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "DownloadPart.h"
 
-#include "ContentRange.h"
+#include "Library/ContentRange.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "DownloadManager.h"
 
 #include "DownloadPart.h"
-#include "NetworkAccess.h"
-#include "WebUrl.h"
+#include "Library/NetworkAccess.h"
+#include "Library/WebUrl.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>

@@ -1,4 +1,6 @@
 #pragma once
+#include "Media/SaveError.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
