@@ -33,9 +33,12 @@ QString apiBase(const QString &typed)
     if (!path.endsWith(apiPath))
         path += apiPath;
     url.setPath(path, QUrl::StrictMode);
-    if (!url.isValid())
+    const QString base = url.toString(QUrl::FullyEncoded);
+    // Percent-encoding makes a typed address longer: the base kept is held to the same bound,
+    // so that what is saved is read back as itself.
+    if (!url.isValid() || base.size() > SchoolAddress::maxLength)
         return {};
-    return url.toString(QUrl::FullyEncoded);
+    return base;
 }
 
 QString optionalAddress(const QString &typed, bool &valid)

@@ -5,7 +5,8 @@
 // host ("school.example.org") is reached over https, an origin or a page of the school gets
 // the API's path "/crm/api", and a trailing slash, query or fragment is dropped.
 namespace SchoolAddress {
-// Longer typed addresses are refused: no school's address comes near it.
+// Longer addresses (typed, or as kept once percent-encoded) are refused: no school's address
+// comes near it.
 constexpr qsizetype maxLength = 2048;
 
 // The API base for `typed`, or an empty text when it is no http or https address with a host.

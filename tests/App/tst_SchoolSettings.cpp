@@ -93,6 +93,25 @@ private slots:
         QTEST(SchoolAddress::apiBase(typed), "base");
     }
 
+    // What the form keeps reads back as itself, also from odd input.
+    void apiBaseIsKeptAsItIs_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("slashes and text that is no UTF-8")
+            << QString::fromUtf8(QByteArray("L///\xab\xab\xff\xff"));
+        QTest::newRow("a page of the school") << "https://school.example.org/north?x=1#top";
+        // Each replacement character takes nine characters once encoded.
+        QTest::newRow("as long as allowed, then longer once encoded")
+            << QStringLiteral("l///") + QString(SchoolAddress::maxLength / 2, QChar(0xfffd));
+    }
+
+    void apiBaseIsKeptAsItIs()
+    {
+        QFETCH(QString, typed);
+        const QString base = SchoolAddress::apiBase(typed);
+        QCOMPARE(SchoolAddress::apiBase(base), base);
+    }
+
     void noSchoolAddressOpensTheForm()
     {
         QVERIFY(SchoolSettingsState::schoolAddressMissing());
