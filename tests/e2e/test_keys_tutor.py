@@ -51,6 +51,38 @@ class TutorKeysEndToEnd(EndToEndTest):
             wait_for("the first message again", lambda: app.is_inside_window(
                 self.name_with(app, GREETING) or GREETING))
 
+    def test_a_waiting_question_is_deleted_only_when_confirmed(self):
+        question = "What is a prime number?"
+        with self.student("keys-outbox") as app:
+            app.choose("Live Classes")
+            app.wait_until_shows("Lumeno - Live Teacher", GREETING)
+            before = self.server.received("POST", CHAT)
+            self.server.set_offline(True)
+            self.addCleanup(self.server.set_offline, False)
+            app.wait_for_focus("Ask Lumeno a question...")
+            app.type(question)
+            app.key("ctrl+Return")
+            app.wait_until_shows(question, "Waiting to send")
+            # The first answer keeps it; only "Delete" throws it away.
+            app.choose("Delete waiting question")
+            app.wait_until_shows("Delete this question?")
+            app.wait_for_focus("Keep")
+            app.key("Return")
+            wait_for("the dialog to close", lambda: not app.shows_now("Delete this question?"))
+            self.assertTrue(app.shows(question, "Waiting to send"))
+            app.choose("Delete waiting question")
+            app.wait_until_shows("Delete this question?")
+            app.tab_to("Delete")
+            app.key("Return")
+            wait_for("the dialog to close", lambda: not app.shows_now("Delete this question?"))
+            # Deleted, it never goes out once the network is back: the next question is
+            # the only one the tutor gets.
+            self.server.set_offline(False)
+            app.tab_to("Ask Lumeno a question...")
+            app.type("About the triangle?")
+            app.key("ctrl+Return")
+            app.wait_until_shows("Pythagoras' theorem", timeout=60.0)
+            self.assertEqual(self.server.received_once_quiet("POST", CHAT, quiet=3.0), before + 1)
 
 if __name__ == "__main__":
     main()

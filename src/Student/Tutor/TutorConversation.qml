@@ -39,7 +39,7 @@ ListView {
 
     TutorDeleteDialog {
         id: deleteDialog
-        onConfirmed: id => list.tutor.deleteWaiting(id)
+        onConfirmed: waiting => list.tutor.deleteWaiting(waiting)
     }
 
     // On the list itself, not on its scrolling content.
