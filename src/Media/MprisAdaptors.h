@@ -6,8 +6,8 @@
 
 class DesktopMediaControls;
 
-// The two MPRIS 2 interfaces of DesktopMediaControls on the bus, as the specification of
-// the Media Player Remote Interfacing protocol names them; each reads from and asks of its
+// The two MPRIS 2 interfaces of DesktopMediaControls on the bus, as the freedesktop.org
+// Media Player Remote Interfacing standard names them; each reads from and asks of its
 // controls object (their parent). Times on the bus are microseconds.
 class MprisRootAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
