@@ -120,9 +120,13 @@ private slots:
         MediaSession session(QStringLiteral("testSpeed"), again);
         awaitTask(session.open(address));
         awaitTask(session.open(address));
-        // From the start, the resume point is known at once: 0.
+        // From the start, the resume point is known at once (0); a video's comes once the
+        // position store has answered, on its own thread.
         session.resume()->setDuration(600'000);
-        QCOMPARE(session.resume()->isSettled(), fromTheStart);
+        if (fromTheStart)
+            QVERIFY(session.resume()->isSettled());
+        else
+            QTRY_VERIFY(session.resume()->isSettled());
     }
 };
 
