@@ -19,8 +19,12 @@ QtAudioBackend::QtAudioBackend(QObject *parent)
         [this](qint64 position) { emit positionChanged(std::chrono::milliseconds(position)); });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioBackend::applyRate);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioBackend::applyPendingSeek);
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-        [this](QMediaPlayer::Error, const QString &message) { emit errorOccurred(message); });
+    // Queued, as the owner may change the source or delete this back end on a failure while
+    // Qt 6.4's GStreamer player is still handling the error with its old pipeline.
+    connect(
+        m_player, &QMediaPlayer::errorOccurred, this,
+        [this](QMediaPlayer::Error, const QString &message) { emit errorOccurred(message); },
+        Qt::QueuedConnection);
 }
 
 QtAudioBackend::~QtAudioBackend()

@@ -33,12 +33,17 @@ TutorialPlayer::TutorialPlayer(const QUrl &source, QObject *parent)
     connect(m_player, &QMediaPlayer::durationChanged, this, &TutorialPlayer::durationChanged);
     connect(m_player, &QMediaPlayer::bufferProgressChanged, this, &TutorialPlayer::bufferingChanged);
     connect(m_player, &QMediaPlayer::metaDataChanged, this, &TutorialPlayer::preparedChanged);
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
-        // Nothing is shown but the spinner; the line helps whoever looks at the console.
-        Console::line(QStringLiteral("Video could not be played: ") + text);
-        m_failed = true;
-        emit failedChanged();
-    });
+    // Queued: what a failure leads to (the stored copy in its place) may delete this player,
+    // and Qt 6.4's GStreamer player still uses its pipeline after it has told of the error.
+    connect(
+        m_player, &QMediaPlayer::errorOccurred, this,
+        [this](QMediaPlayer::Error, const QString &text) {
+            // Nothing is shown but the spinner; the line helps whoever looks at the console.
+            Console::line(QStringLiteral("Video could not be played: ") + text);
+            m_failed = true;
+            emit failedChanged();
+        },
+        Qt::QueuedConnection);
     m_player->setSource(m_source);
 }
 
