@@ -7,6 +7,7 @@
 #include "FileCacheManifest.h"
 #include "FileCacheWriter.h"
 #include "NetworkAccess.h"
+#include "SqliteFile.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -100,6 +101,7 @@ FileCache &FileCache::instance()
         cache = new FileCache(
             QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/files"),
             QCoreApplication::instance());
+        SqliteFile::deleteBeforeConnectionsClose(cache);
     }
     return *cache;
 }

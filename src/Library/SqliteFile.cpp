@@ -2,14 +2,56 @@
 
 #include "Console.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QList>
+#include <QMutex>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <atomic>
+#include <mutex>
 
 namespace SqliteFile {
+
+namespace {
+
+QMutex storesMutex;
+QList<QPointer<QObject>> &storesToDelete()
+{
+    static QList<QPointer<QObject>> stores;
+    return stores;
+}
+
+void deleteStores()
+{
+    QList<QPointer<QObject>> stores;
+    {
+        const QMutexLocker lock(&storesMutex);
+        stores.swap(storesToDelete());
+    }
+    for (auto store = stores.crbegin(); store != stores.crend(); ++store)
+        delete store->data();
+}
+
+// Qt removes the SQL connections still open in a clean-up routine of the application object,
+// which it adds with the first connection; routines added later run first. Added right after
+// that first connection, this one deletes the stores before, while their threads still run.
+void deleteStoresBeforeQtClosesConnections()
+{
+    static std::once_flag added;
+    std::call_once(added, [] { qAddPostRoutine(deleteStores); });
+}
+
+} // namespace
+
+void deleteBeforeConnectionsClose(QObject *store)
+{
+    const QMutexLocker lock(&storesMutex);
+    storesToDelete().append(store);
+}
 
 QString uniqueConnectionName(const QString &owner)
 {
@@ -20,6 +62,7 @@ QString uniqueConnectionName(const QString &owner)
 QString connect(const QString &connection, const QString &databaseName)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    deleteStoresBeforeQtClosesConnections();
     db.setDatabaseName(databaseName);
     return db.open() ? QString() : db.lastError().text();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QObject;
+
 #include <functional>
 
 // SQLite files of the app's own (the file cache's index, the playback positions) that must
@@ -14,6 +16,10 @@ QString uniqueConnectionName(const QString &owner);
 QString connect(const QString &connection, const QString &databaseName);
 // Closes `connection` and forgets its name.
 void disconnect(const QString &connection);
+// Deletes `store` (an application-wide owner of connections, some on threads of its own)
+// as the application object goes, before Qt removes the connections still open: removing
+// them under a thread that still uses one crashes.
+void deleteBeforeConnectionsClose(QObject *store);
 
 // Opens `path` through `open`, which answers what went wrong (empty when nothing did). A file
 // that SQLite reports corrupt (or no database) is removed with its side files and made anew;

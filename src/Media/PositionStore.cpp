@@ -135,6 +135,7 @@ PositionStore &PositionStore::instance()
         QDir().mkpath(folder);
         store = new PositionStore(
             folder + QStringLiteral("/playback-positions.sqlite"), QCoreApplication::instance());
+        SqliteFile::deleteBeforeConnectionsClose(store);
     }
     return *store;
 }
