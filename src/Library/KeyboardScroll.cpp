@@ -108,10 +108,11 @@ bool KeyboardScroll::byKey(QQuickItem *flickable, int key, int modifiers)
 
 void KeyboardScroll::follow(QObject *window)
 {
-    m_window = qobject_cast<QQuickWindow *>(window);
+    if (!qobject_cast<QQuickWindow *>(window))
+        return;
+    m_window = window;
     // On the application: the focus events go to the items, not to the window.
-    if (m_window)
-        qApp->installEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
 void KeyboardScroll::reveal(QQuickItem *item)
@@ -130,16 +131,17 @@ bool KeyboardScroll::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::FocusIn) {
         auto *item = qobject_cast<QQuickItem *>(watched);
-        if (item && item->window() == m_window
+        if (item && item->window() == m_window.data()
             && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
             // Once the new screen or row has its place.
             QMetaObject::invokeMethod(
                 this, [item = QPointer<QQuickItem>(item)] { reveal(item); }, Qt::QueuedConnection);
         }
-    } else if (event->type() == QEvent::KeyPress && watched == m_window) {
+    } else if (event->type() == QEvent::KeyPress && watched == m_window.data()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
-            reveal(m_window->activeFocusItem());
+        auto *window = qobject_cast<QQuickWindow *>(watched);
+        if (window && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter))
+            reveal(window->activeFocusItem());
     }
     return false;
 }

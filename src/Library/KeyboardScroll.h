@@ -39,5 +39,7 @@ private:
     friend SharedSingleton<KeyboardScroll>;
     KeyboardScroll() = default;
 
-    QPointer<QQuickWindow> m_window;
+    // Held as a plain object: the filter still sees events while the window is being
+    // destroyed, when it is no QQuickWindow any more.
+    QPointer<QObject> m_window;
 };

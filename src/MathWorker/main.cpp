@@ -4,6 +4,7 @@
 // engine costs only this process: the app kills it at its time limit and starts another
 // for the next formula. Without work for its idle time it exits, and its memory goes with it.
 //   kestrune-math [--memory-mb N] [--idle-ms N]
+#include "Library/SanitizerBuild.h"
 #include "MathEngine.h"
 #include "MathPicture.h"
 #include "Student/Tutor/MathProtocol.h"
@@ -78,7 +79,8 @@ int main(int argc, char **argv)
     ::setenv("QV4_FORCE_INTERPRETER", "1", 1);
     const rlim_t ceiling = rlim_t(option(argc, argv, "--memory-mb", defaultMemoryMb, 16, 1 << 20)) << 20;
     const rlimit memory { ceiling, ceiling };
-    ::setrlimit(RLIMIT_DATA, &memory);
+    if (!addressSanitizerBuild)
+        ::setrlimit(RLIMIT_DATA, &memory);
     const int idleMs = int(option(argc, argv, "--idle-ms", defaultIdleMs, 1, 24 * 3600 * 1000));
 
     QCoreApplication app(argc, argv);

@@ -1,3 +1,4 @@
+#include "Library/SanitizerBuild.h"
 #include "Student/Tutor/MathRenderer.h"
 #include "Student/Tutor/TutorMessageModel.h"
 
@@ -51,6 +52,8 @@ private slots:
 
     void runsUnderItsMemoryCeiling()
     {
+        if (addressSanitizerBuild)
+            QSKIP("The sanitizer build's worker runs with no memory ceiling");
         const qint64 worker = MathRenderer::instance()->workerProcessId();
         QVERIFY(worker > 0);
         QCOMPARE(dataCeiling(worker), qint64(MathRenderer::defaultWorkerMemoryMb) << 20);
@@ -86,6 +89,8 @@ private slots:
     // again, the next worker draws.
     void overItsCeiling()
     {
+        if (addressSanitizerBuild)
+            QSKIP("The sanitizer build's worker runs with no memory ceiling");
         MathRenderer *renderer = MathRenderer::instance();
         renderer->setWorkerMemoryMb(24);
         ::kill(pid_t(renderer->workerProcessId()), SIGKILL);
