@@ -23,6 +23,11 @@ namespace {
 
 const QString isCachedKey = QStringLiteral("isCached");
 
+QVariant asValue(const QVariantList &list)
+{
+    return QVariant(list);
+}
+
 } // namespace
 
 SubjectState::SubjectState(QObject *parent)
@@ -56,6 +61,9 @@ SubjectState::SubjectState(QObject *parent)
             buildSheetRows();
     });
     connect(downloads, &DownloadManager::saveFinished, this, [this] { refreshCachedFlags(); });
+    // A list shown from its stored copy is read again once the network answers; the visit was
+    // told already, so no second "VIEW_SUBJECT".
+    m_fetch->reloadWhenBack([this] { m_fetch->run(readTutorials(), asValue); });
 }
 
 SubjectState::~SubjectState()
@@ -109,7 +117,7 @@ void SubjectState::loadTutorials()
 {
     if (m_records || m_fetch->pending())
         return;
-    m_fetch->run(getSubjectList(), [](const QVariantList &list) { return QVariant(list); });
+    m_fetch->run(getSubjectList(), asValue);
 }
 
 QCoro::Task<QVariantList> SubjectState::getSubjectList()
@@ -119,8 +127,13 @@ QCoro::Task<QVariantList> SubjectState::getSubjectList()
         const QVariantList held = *m_records;
         co_return held;
     }
-    QPointer<SubjectState> self(this);
     Analytics::send(QStringLiteral("VIEW_SUBJECT"), { { QStringLiteral("subject_name"), m_course.title() } });
+    co_return co_await readTutorials();
+}
+
+QCoro::Task<QVariantList> SubjectState::readTutorials()
+{
+    QPointer<SubjectState> self(this);
     const qint64 subjectId = m_course.id();
     ApiResult<TutorialApi::TutorialList> answer = co_await TutorialApi::tutorials(subjectId);
     if (!answer.ok())

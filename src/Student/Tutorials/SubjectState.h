@@ -143,6 +143,9 @@ signals:
     void snackBarRequested(const QString &text);
 
 private:
+    // The subject's tutorials from the school (or the stored answer), marked with the videos
+    // saved on this computer, held for the visit and shown.
+    QCoro::Task<QVariantList> readTutorials();
     QVariantMap recordAt(int index) const;
     void refreshCachedFlags();
     void setCachedFlags(const QSet<QString> &cached);

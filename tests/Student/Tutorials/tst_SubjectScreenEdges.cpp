@@ -80,6 +80,27 @@ private slots:
         QTRY_VERIFY(snack && snack->isVisible());
         QCOMPARE(snack->property("text").toString(),
             QStringLiteral("This video is not saved for offline viewing."));
+
+        // The network comes back: the list is read again in the background and the age line
+        // goes; the visit is not told to the school a second time.
+        rig.respond(endpoint(),
+            ScriptedResponse::json(R"({"status":"success","data":[{"id":7,"title":"Fractions"},)"
+                                   R"({"id":8,"title":"Decimals"}]})"));
+        rig.connectivity.types = QSet<ConnectionType> { ConnectionType::Ethernet };
+        const qsizetype readsBefore = rig.requestsTo(endpoint()).size();
+        const auto visitsTold = [&rig] {
+            qsizetype told = 0;
+            for (const RecordedRequest &request : rig.requestsTo(QStringLiteral("/student/activity/add")))
+                told += request.field(QStringLiteral("key")) == QLatin1String("VIEW_SUBJECT");
+            return told;
+        };
+        QTRY_COMPARE(visitsTold(), 1);
+        awaitTask(rig.client().checkInternetConnection());
+        QTRY_COMPARE(cards->property("count").toInt(), 2);
+        QCOMPARE(rig.requestsTo(endpoint()).size(), readsBefore + 1);
+        QTRY_VERIFY(!line->isVisible());
+        QTest::qWait(200);
+        QCOMPARE(visitsTold(), 1);
     }
 
     void documentAfterLeavingOpensNoViewer_data()
