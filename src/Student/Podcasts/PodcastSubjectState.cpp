@@ -109,7 +109,7 @@ void PodcastSubjectState::start()
     } else {
         Console::line(QStringLiteral("No audio player is available: episodes cannot play"));
     }
-    m_episodes->run(getSubjectList(m_course), [this](const QVariantList &list) {
+    const auto marked = [this](const QVariantList &list) {
         // Episodes stored on an earlier visit carry their mark from the start.
         QStringList urls;
         for (const QVariant &record : list)
@@ -117,12 +117,21 @@ void PodcastSubjectState::start()
         m_stored = OfflineMedia::storedAmong(urls);
         emit storedChanged();
         return QVariant(list);
-    });
+    };
+    // A list shown from its stored copy is read again once the network answers; the visit
+    // was told already, so no second "VIEW_SUBJECT".
+    m_episodes->reloadWhenBack([this, marked] { m_episodes->run(readEpisodes(m_course), marked); });
+    m_episodes->run(getSubjectList(m_course), marked);
 }
 
 QCoro::Task<ApiResult<QVariantList>> PodcastSubjectState::getSubjectList(Course course)
 {
     Analytics::send(QStringLiteral("VIEW_SUBJECT"), { { QStringLiteral("subject_name"), course.title() } });
+    co_return co_await readEpisodes(course);
+}
+
+QCoro::Task<ApiResult<QVariantList>> PodcastSubjectState::readEpisodes(Course course)
+{
     ApiResult<PodcastApi::Episodes> result = co_await PodcastApi::episodes(course.id());
     if (!result.ok())
         co_return ApiResult<QVariantList>::failure(result.error());

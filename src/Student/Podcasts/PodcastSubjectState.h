@@ -135,6 +135,9 @@ signals:
     void storedChanged();
 
 private:
+    // The episodes of a subject from the school (or the stored answer), as getSubjectList
+    // gives them, without the event.
+    static QCoro::Task<ApiResult<QVariantList>> readEpisodes(Course course);
     void selectFirstOnce();
     // Starts storing `url` in the file cache unless it is there or on its way already.
     void storeInBackground(const QString &url);

@@ -1,4 +1,5 @@
 #include "ApiTestRig.h"
+#include "AwaitTask.h"
 #include "FakeAudioBackend.h"
 #include "Library/JsonRecord.h"
 #include "Library/Navigator.h"
@@ -261,6 +262,30 @@ private slots:
         QVERIFY(!state->playerVisible());
         QVERIFY(!state->showsPlayer());
         QCOMPARE(school.backends.constFirst()->requests, QStringList { "volume 1" });
+    }
+
+    // A list shown from its stored copy is read again once the network answers, and the
+    // visit is not told to the school a second time.
+    void aStoredListIsReadAgainWhenTheNetworkComesBack()
+    {
+        School school;
+        {
+            auto online = open(school);
+            QTRY_COMPARE(online->episodes()->value().toList().size(), 2);
+        }
+        school.goOffline();
+        auto state = open(school);
+        QTRY_COMPARE(state->episodes()->value().toList().size(), 2);
+        QTRY_COMPARE(school.events("VIEW_SUBJECT").size(), 2);
+        const qsizetype reads = school.rig.requestsTo(episodesEndpoint).size();
+
+        school.rig.server.respond(QStringLiteral("/probe"), ScriptedResponse::html("<html>up</html>"));
+        awaitTask(school.rig.client().checkInternetConnection());
+
+        QTRY_COMPARE(school.rig.requestsTo(episodesEndpoint).size(), reads + 1);
+        QTest::qWait(200);
+        QCOMPARE(school.events("VIEW_SUBJECT").size(), 2);
+        QCOMPARE(state->episodes()->value().toList().size(), 2);
     }
 
     void aRefusalGivesAnEmptyList()
