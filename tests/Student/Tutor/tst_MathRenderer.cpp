@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <csignal>
 
 // The math engine as built: the worker loads the bundle in Qt's JS engine and draws TeX as
@@ -69,8 +71,14 @@ private slots:
         QSignalSpy rendered(renderer, &MathRenderer::rendered);
         QVERIFY(!renderer->formula(QStringLiteral("y_{queued}"), true));
         QVERIFY(!renderer->formula(QStringLiteral("y_{queued}"), true));
-        QTRY_COMPARE(rendered.size(), 1);
-        QCOMPARE(rendered.at(0).at(0).toString(), MathRenderer::key(QStringLiteral("y_{queued}"), true));
+        // Only this formula's: the worker's thread may still be telling of the previous
+        // test's formula, whose waiter it woke just before.
+        const QString queued = MathRenderer::key(QStringLiteral("y_{queued}"), true);
+        const auto timesRendered = [&rendered, &queued] {
+            return std::count_if(rendered.cbegin(), rendered.cend(),
+                [&queued](const QList<QVariant> &arguments) { return arguments.at(0).toString() == queued; });
+        };
+        QTRY_COMPARE(timesRendered(), 1);
         const auto kept = renderer->formula(QStringLiteral("y_{queued}"), true);
         QVERIFY(kept && kept->ok());
         QVERIFY(!renderer->formula(QStringLiteral("y_{queued}"), false)); // display is part of the key
